@@ -1,0 +1,76 @@
+// Entry points of the model command handlers, one per configurable model.
+#include "app/mainwindow.h"
+
+#include <QDebug>
+
+namespace {
+void traceUnhandled(const char* model, int index, const QString& objectname)
+{
+    qDebug() << model << "click" << index << objectname << "- no command for this model yet";
+}
+}
+
+void MainWindow::configClick_RM1102(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+{
+    traceUnhandled("RM1102", index, objectname);
+}
+
+void MainWindow::configClick_RM1102_NEW(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+{
+    traceUnhandled("RM1102_NEW", index, objectname);
+}
+
+void MainWindow::configClick_RM1104(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+{
+    traceUnhandled("RM1104", index, objectname);
+}
+
+void MainWindow::configClick_RM1104_CB(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+{
+    traceUnhandled("RM1104_CB", index, objectname);
+}
+
+void MainWindow::configClick_RM1201(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+{
+    traceUnhandled("RM1201", index, objectname);
+}
+
+void MainWindow::configClick_RM0403(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+{
+    traceUnhandled("RM0403", index, objectname);
+}
+
+void MainWindow::configClick_RM0605(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+{
+    traceUnhandled("RM0605", index, objectname);
+}
+
+void MainWindow::configClick_RM0706_NEW(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+{
+    traceUnhandled("RM0706_NEW", index, objectname);
+}
+
+void MainWindow::configClick_RM1104_CD(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+{
+    traceUnhandled("RM1104_CD", index, objectname);
+}
+
+void MainWindow::configClick_RM0124B(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+{
+    traceUnhandled("RM0124B", index, objectname);
+}
+
+void MainWindow::configClick_RM0302(int index, QList<itemUnit_ts>*, QString objectname)
+{
+    traceUnhandled("RM0302", index, objectname);
+}
+
+void MainWindow::configClick_GW_D48(int index, QList<itemUnit_ts>*, QString objectname)
+{
+    traceUnhandled("GW_D48", index, objectname);
+}
+
+void MainWindow::configClick_GW_D48B(int index, QList<itemUnit_ts>*, QString objectname)
+{
+    traceUnhandled("GW_D48B", index, objectname);
+}

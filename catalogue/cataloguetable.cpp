@@ -1,0 +1,6 @@
+#include "catalogue/modelpagetable.h"
+
+QList<ModelPageEntry> catalogueModelPageTable()
+{
+    return {};
+}

@@ -1,0 +1,114 @@
+#include "cloud/myhttp.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTime>
+#include <QUrl>
+#include <memory>
+
+namespace {
+int transferTimeout = 15000;
+
+QString tracePrefix(int line, const char* method)
+{
+    return QStringLiteral("%1 - [Info ] (%2-%3 %4): ")
+        .arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")))
+        .arg(QStringLiteral("MyHttp"))
+        .arg(line)
+        .arg(QLatin1String(method));
+}
+
+#define HTTP_TRACE(method) qDebug().noquote() << tracePrefix(__LINE__, method)
+
+// Password hashes travel on these requests: plain http is accepted only
+// when it cannot leave the machine.
+bool addressAllowed(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+enum class Verb { Get, Post };
+
+bool runRequest(Verb verb, const QString& address, const QByteArray& body, const httpReplyCallback& callback)
+{
+    const char* method = verb == Verb::Get ? "get" : "post";
+    const QUrl url(address, QUrl::TolerantMode);
+    HTTP_TRACE(method) << url.toString(QUrl::RemoveUserInfo);
+
+    if (!addressAllowed(url)) {
+        HTTP_TRACE(method) << "address refused (no https, or plain http to a host that is not loopback)";
+        HTTP_TRACE(method) << "http reply error";
+        callback(nullptr);
+        return false;
+    }
+
+    std::unique_ptr<QNetworkAccessManager> manager(new QNetworkAccessManager);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(transferTimeout);
+
+    QNetworkReply* reply = nullptr;
+    if (verb == Verb::Get) {
+        reply = manager->get(request);
+    } else {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        reply = manager->post(request, body);
+    }
+
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    HTTP_TRACE(method) << "http reply end";
+    if (verb == Verb::Get)
+        qDebug() << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
+
+    if (reply->error() != QNetworkReply::NoError) {
+        HTTP_TRACE(method) << "http reply error";
+        callback(nullptr);
+        return false;
+    }
+
+    QByteArray bytes = reply->readAll();
+    HTTP_TRACE(method) << bytes.size() << "bytes";
+    callback(&bytes);
+    return true;
+}
+}
+
+bool MyHttp::get(const QString& url, const QString& query, httpReplyCallback callback)
+{
+    return runRequest(Verb::Get, url + query, QByteArray(), callback);
+}
+
+bool MyHttp::post(const QString& url, const QString& path, const QString& body, httpReplyCallback callback)
+{
+    return runRequest(Verb::Post, url + path, body.toUtf8(), callback);
+}
+
+void MyHttp::setTransferTimeoutMs(int ms)
+{
+    transferTimeout = ms;
+}
+
+int MyHttp::transferTimeoutMs()
+{
+    return transferTimeout;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Receives the reply body (valid only during the call), or null after a
+// network error.
+using httpReplyCallback = std::function<void(void* reply)>;
+
+// Blocking HTTP client: each call sends one request and returns after its
+// callback has run. User input waits until the reply has arrived.
+class MyHttp {
+public:
+    bool get(const QString& url, const QString& query, httpReplyCallback callback);
+    bool post(const QString& url, const QString& path, const QString& body, httpReplyCallback callback);
+
+    // A transfer that receives nothing for this long ends as a network error.
+    static void setTransferTimeoutMs(int ms);
+    static int transferTimeoutMs();
+};

@@ -1,0 +1,20 @@
+#include "link/mymqttconfig.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+MyMqttConfig* mqttConfig_ui = nullptr;
+
+MyMqttConfig::MyMqttConfig()
+{
+    mqttDialog = new QWidget;
+    comboBox_mqtt_gatewayId = new QComboBox(mqttDialog);
+}
+
+void MyMqttConfig::publish(const QString& topic, const QByteArray& message, quint8 qos, bool retain)
+{
+    Q_UNUSED(topic);
+    Q_UNUSED(message);
+    Q_UNUSED(qos);
+    Q_UNUSED(retain);
+}

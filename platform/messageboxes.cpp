@@ -1,0 +1,52 @@
+#include "platform/messageboxes.h"
+
+namespace messageBoxes {
+namespace {
+QMessageBox::StandardButton showReal(const Request& r)
+{
+    switch (r.kind) {
+    case Kind::Information: return QMessageBox::information(r.parent, r.title, r.text, r.buttons);
+    case Kind::Question: return QMessageBox::question(r.parent, r.title, r.text, r.buttons);
+    case Kind::Warning: return QMessageBox::warning(r.parent, r.title, r.text, r.buttons);
+    case Kind::Critical: return QMessageBox::critical(r.parent, r.title, r.text, r.buttons);
+    }
+    return QMessageBox::NoButton;
+}
+
+Presenter& presenter()
+{
+    static Presenter p;
+    return p;
+}
+}
+
+void setPresenter(Presenter p)
+{
+    presenter() = std::move(p);
+}
+
+QMessageBox::StandardButton show(const Request& request)
+{
+    if (presenter())
+        return presenter()(request);
+    return showReal(request);
+}
+
+QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons)
+{
+    return show({Kind::Question, parent, title, text, buttons});
+}
+
+QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons)
+{
+    return show({Kind::Information, parent, title, text, buttons});
+}
+
+QMessageBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons)
+{
+    return show({Kind::Warning, parent, title, text, buttons});
+}
+}

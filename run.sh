@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it in a working
+# folder that holds its icon and its restart script.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target brivonKit-config
+workdir="$PWD/work"
+mkdir -p "$workdir"
+cp resources/app.ico "$workdir/app.ico"
+[ -f platform/restart.sh ] && install -m 755 platform/restart.sh "$workdir/restart.sh"
+[ -f resources/update-key.pem ] && cp resources/update-key.pem build/update-key.pem
+cd "$workdir"
+exec "$OLDPWD/build/brivonKit-config" "$@"

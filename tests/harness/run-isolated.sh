@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs one test program in a world of its own: fresh XDG folders, a fresh
+# working folder, and with --keyring a D-Bus session holding an unlocked
+# gnome-keyring. Everything it starts ends with it.
+set -u
+keyring=0
+if [ "${1:-}" = "--keyring" ]; then keyring=1; shift; fi
+
+root="$(mktemp -d "${TMPDIR:-/tmp}/brivon-test.XXXXXX")"
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/config" "$root/data" "$root/runtime" "$root/work" "$root/home"
+chmod 700 "$root/runtime"
+export XDG_CONFIG_HOME="$root/config"
+export XDG_DATA_HOME="$root/data"
+export XDG_RUNTIME_DIR="$root/runtime"
+export HOME="$root/home"
+export QT_QPA_PLATFORM=offscreen
+export BRIVON_TEST_ROOT="$root"
+cd "$root/work"
+
+if [ $keyring -eq 0 ]; then
+    unset DBUS_SESSION_BUS_ADDRESS
+    "$@"
+    exit $?
+fi
+
+exec dbus-run-session -- bash -c '
+    printf "brivon-test\n" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+    printf "brivon-test\n" | gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1
+    "$@"
+    status=$?
+    pkill -u "$(id -u)" -f "gnome-keyring-daemon.*--components=secrets" >/dev/null 2>&1 || true
+    exit $status
+' bash "$@"

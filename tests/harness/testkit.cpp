@@ -1,0 +1,289 @@
+#include "testkit.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace testkit {
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs)
+{
+    if (condition())
+        return true;
+    QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(pollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    return condition();
+}
+
+// ---- broker ----
+
+MosquittoBroker::MosquittoBroker()
+{
+    QTemporaryDir dir;
+    dir.setAutoRemove(false);
+    m_dir = dir.path();
+}
+
+MosquittoBroker::~MosquittoBroker()
+{
+    stop();
+    QDir(m_dir).removeRecursively();
+}
+
+void MosquittoBroker::setExtraConfig(const QString& lines)
+{
+    m_extra = lines;
+}
+
+bool MosquittoBroker::start(bool keepPort)
+{
+    stop();
+    if (!keepPort || m_port == 0)
+        m_port = freeLoopbackPort();
+    const QString confPath = m_dir + QStringLiteral("/mosquitto.conf");
+    QFile conf(confPath);
+    if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray text = "listener " + QByteArray::number(m_port) + " 127.0.0.1\n"
+        "allow_anonymous true\n"
+        "persistence false\n";
+    if (::geteuid() == 0)
+        text += "user root\n";
+    text += m_extra.toUtf8();
+    conf.write(text);
+    conf.close();
+
+    const QString program = QFile::exists(QStringLiteral("/usr/sbin/mosquitto"))
+        ? QStringLiteral("/usr/sbin/mosquitto")
+        : QStandardPaths::findExecutable(QStringLiteral("mosquitto"));
+    if (program.isEmpty())
+        return false;
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start(program, {QStringLiteral("-c"), confPath});
+    if (!m_process->waitForStarted(5000))
+        return false;
+    // Ready once it accepts a TCP connection.
+    return waitUntil([this] {
+        if (m_process->state() != QProcess::Running)
+            return true;
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, m_port);
+        return probe.waitForConnected(50);
+    }, 10000, 20) && m_process->state() == QProcess::Running;
+}
+
+void MosquittoBroker::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+    }
+    m_process.reset();
+}
+
+bool MosquittoBroker::isRunning() const
+{
+    return m_process && m_process->state() == QProcess::Running;
+}
+
+// ---- pty ----
+
+PtyPair::PtyPair()
+{
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
+        return;
+    termios tio {};
+    if (::tcgetattr(slave, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        ::tcsetattr(slave, TCSANOW, &tio);
+    }
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    m_master = master;
+    // Kept open so the master side never sees a hang-up while the program
+    // under test closes and reopens the port.
+    m_slaveKeep = slave;
+    m_slavePath = QString::fromLocal8Bit(name);
+    m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        char buffer[4096];
+        QByteArray chunk;
+        for (;;) {
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n > 0) {
+                chunk.append(buffer, int(n));
+                continue;
+            }
+            break;
+        }
+        if (!chunk.isEmpty()) {
+            m_received.append(chunk);
+            emit bytesReceived(chunk);
+        }
+    });
+}
+
+PtyPair::~PtyPair()
+{
+    delete m_notifier;
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slaveKeep >= 0)
+        ::close(m_slaveKeep);
+}
+
+bool PtyPair::writeMaster(const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool PtyPair::waitForReceived(int n, int timeoutMs)
+{
+    return waitUntil([this, n] { return m_received.size() >= n; }, timeoutMs);
+}
+
+// ---- http ----
+
+LocalHttpServer::LocalHttpServer()
+{
+    m_server = new QTcpServer(this);
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server->nextPendingConnection())
+            serve(socket);
+    });
+}
+
+LocalHttpServer::~LocalHttpServer() = default;
+
+bool LocalHttpServer::listen()
+{
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 LocalHttpServer::port() const
+{
+    return m_server->serverPort();
+}
+
+QString LocalHttpServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+void LocalHttpServer::setReply(const QByteArray& path, const HttpReply& reply)
+{
+    m_replies.insert(path, reply);
+}
+
+void LocalHttpServer::setHandler(std::function<HttpReply(const HttpRequest&)> handler)
+{
+    m_handler = std::move(handler);
+}
+
+void LocalHttpServer::serve(QTcpSocket* socket)
+{
+    socket->setParent(this);
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+        buffer->append(socket->readAll());
+        const int headerEnd = buffer->indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        HttpRequest request;
+        const QList<QByteArray> lines = buffer->left(headerEnd).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        const QByteArray target = first.value(1);
+        const int q = target.indexOf('?');
+        request.path = q < 0 ? target : target.left(q);
+        request.query = q < 0 ? QByteArray() : target.mid(q + 1);
+        for (int i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const int colon = line.indexOf(':');
+            if (colon > 0)
+                request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        }
+        const int length = request.headers.value("content-length", "0").toInt();
+        if (buffer->size() < headerEnd + 4 + length)
+            return;
+        request.body = buffer->mid(headerEnd + 4, length);
+        buffer->clear();
+        m_requests.append(request);
+
+        HttpReply reply;
+        if (m_replies.contains(request.path))
+            reply = m_replies.value(request.path);
+        else if (m_handler)
+            reply = m_handler(request);
+        else
+            reply.status = 404;
+        if (reply.stall)
+            return;
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
+        bool hasType = false;
+        for (const auto& header : reply.headers) {
+            out += header.first + ": " + header.second + "\r\n";
+            hasType = hasType || header.first.toLower() == "content-type";
+        }
+        if (!hasType)
+            out += "Content-Type: application/json\r\n";
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+        out += reply.body;
+        socket->write(out);
+        socket->disconnectFromHost();
+    });
+}
+
+}

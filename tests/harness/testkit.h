@@ -1,0 +1,121 @@
+#pragma once
+
+// Real peers for the tests: a mosquitto broker on a free loopback port, a
+// pseudo-terminal pair, a scripted HTTP server on loopback, and waits that
+// block in an event loop until a condition holds or a deadline passes.
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+class QTcpServer;
+class QTcpSocket;
+
+namespace testkit {
+
+// A TCP port on 127.0.0.1 that was free when asked for.
+quint16 freeLoopbackPort();
+
+// Runs the event loop until condition() holds or timeoutMs passes; returns
+// the last value of condition(). The condition is checked whenever an event
+// was handled and at most every pollMs.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000, int pollMs = 5);
+
+// A mosquitto broker of the test's own, listening on 127.0.0.1:port().
+class MosquittoBroker {
+public:
+    MosquittoBroker();
+    ~MosquittoBroker();
+    // Extra lines for the generated configuration (TLS listeners and such).
+    void setExtraConfig(const QString& lines);
+    // Starts the broker (on a new free port unless keepPort and it ran
+    // before) and waits until it accepts connections.
+    bool start(bool keepPort = false);
+    void stop();
+    bool isRunning() const;
+    quint16 port() const { return m_port; }
+
+private:
+    QString m_dir;
+    QString m_extra;
+    quint16 m_port = 0;
+    std::unique_ptr<QProcess> m_process;
+};
+
+// A pseudo-terminal pair: the program under test opens slavePath(); the
+// test (or a simulated device) reads and writes the master side.
+class PtyPair : public QObject {
+    Q_OBJECT
+public:
+    PtyPair();
+    ~PtyPair() override;
+    bool isOpen() const { return m_master >= 0; }
+    QString slavePath() const { return m_slavePath; }
+    int masterFd() const { return m_master; }
+    // Writes to the master side (what the device sends).
+    bool writeMaster(const QByteArray& bytes);
+    // Bytes received on the master side so far (what the program sent).
+    QByteArray received() const { return m_received; }
+    void clearReceived() { m_received.clear(); }
+    // Waits until at least n bytes have been received in total.
+    bool waitForReceived(int n, int timeoutMs = 5000);
+
+signals:
+    void bytesReceived(const QByteArray& bytes);
+
+private:
+    int m_master = -1;
+    int m_slaveKeep = -1;
+    QString m_slavePath;
+    QByteArray m_received;
+    QSocketNotifier* m_notifier = nullptr;
+};
+
+// One request as the HTTP server saw it.
+struct HttpRequest {
+    QByteArray method;
+    QByteArray path;   // without the query
+    QByteArray query;  // after "?", empty when none
+    QMap<QByteArray, QByteArray> headers; // lower-case names
+    QByteArray body;
+};
+
+// A scripted reply.
+struct HttpReply {
+    int status = 200;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // The server accepts the request and then sends nothing.
+    bool stall = false;
+};
+
+// An HTTP/1.1 server on 127.0.0.1 with a free port; answers by path.
+class LocalHttpServer : public QObject {
+    Q_OBJECT
+public:
+    LocalHttpServer();
+    ~LocalHttpServer() override;
+    bool listen();
+    quint16 port() const;
+    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    void setReply(const QByteArray& path, const HttpReply& reply);
+    // Called for paths without a scripted reply; 404 when unset.
+    void setHandler(std::function<HttpReply(const HttpRequest&)> handler);
+    QList<HttpRequest> requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+private:
+    void serve(QTcpSocket* socket);
+    QTcpServer* m_server = nullptr;
+    QMap<QByteArray, HttpReply> m_replies;
+    std::function<HttpReply(const HttpRequest&)> m_handler;
+    QList<HttpRequest> m_requests;
+};
+
+}
