@@ -16,6 +16,14 @@ cmake --build build -j"$jobs"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
+if command -v clang++ >/dev/null 2>&1 && ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
+    echo "== fuzz targets"
+    cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DBRIVON_FUZZ=ON \
+        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+    cmake --build build-fuzz -j"$jobs" --target fuzz_all
+    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-fuzz -L fuzz --output-on-failure -j"$jobs"
+fi
+
 echo "== build (ASan/UBSan)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIVON_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
@@ -24,10 +32,3 @@ export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
 
-if command -v clang++ >/dev/null 2>&1 && [ -d tests/fuzz ]; then
-    echo "== fuzz targets"
-    cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DBRIVON_FUZZ=ON \
-        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
-    cmake --build build-fuzz -j"$jobs" --target fuzz_all
-    ctest --test-dir build-fuzz -L fuzz --output-on-failure -j"$jobs"
-fi

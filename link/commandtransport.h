@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Sends one command and waits for one reply, over the serial port or, in
+// remote mode, through the MQTT broker. An empty result means no reply.
+QByteArray sendCmdAndWait(const char* data, quint16 len, uint timeout_ms);
+QByteArray sendCmdStringAndWait(QString cmd, uint timeout_ms);
+
+// Hexadecimal text to bytes: blanks are removed from the caller's text,
+// each pair of characters gives one byte (0 when the pair is no number).
+QByteArray hexStr2ByteArray(QString& hex);
+// Checked form: false for an empty text or any character that is not a
+// hexadecimal digit or a blank; *bytes is set only on success.
+bool hexStr2ByteArrayChecked(const QString& hex, QByteArray* bytes);
