@@ -199,6 +199,7 @@ private slots:
         QVERIFY(!run.report.value("updateEnabled").toBool());
         QVERIFY(!run.report.value("tabDot").toBool());
         // No request is sent, so start-up does not wait for any network.
+        QVERIFY(run.traces.contains(QStringLiteral("no server address configured: request not sent")));
         QVERIFY2(run.elapsedMs < 10000, qPrintable(QString::number(run.elapsedMs)));
     }
 

@@ -3,7 +3,12 @@
 // exit seam.
 #include "app/mainwindow.h"
 #include "common/logdisplay.h"
+#include "common/nativefile.h"
+#include "platform/paths.h"
 #include "platform/processexit.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -202,6 +207,31 @@ private slots:
             QRegularExpression(QStringLiteral("^%1 - \\(set-65\\): (.*)$").arg(time)).match(lines.at(2));
         QVERIFY2(second.hasMatch(), qPrintable(lines.at(2)));
         QCOMPARE(second.captured(1), QStringLiteral("   ") + text);
+    }
+
+    void clearCacheForgetsTheSkippedVersion()
+    {
+        const QString folder = platformPaths::loaderFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/WORK_PARAMS.txt");
+        QVERIFY(NativeFile::getFileSize(folder, QStringLiteral("WORK_PARAMS.txt")) == 0);
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\"VERSION_FLAG\":\"202601010000\"}");
+        }
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("pushButton_clearParams"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("清除缓存"));
+        const QString statusBefore = label_status->text();
+        traces.clear();
+        button->click();
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(traces.contains(QStringLiteral("pushButton_clearParams")));
+        // Pressed again with nothing to remove: nothing visible happens.
+        button->click();
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(label_status->text(), statusBefore);
     }
 
     void closingEndsWithStatusZero()
