@@ -149,6 +149,16 @@ private slots:
         }
     }
 
+    void registryNotDetachedByTheShownList()
+    {
+        // The pages took their rows' addresses before the shown list was
+        // first assigned; while the two lists still share their entries,
+        // the registry's rows have not moved since.
+        QCOMPARE(shownModelList.size(), deviceModelCount);
+        for (int i = 0; i < deviceModelCount; ++i)
+            QCOMPARE(&shownModelList.at(i).paramsList, rowsAtBuild.at(i));
+    }
+
     void startsAtRowOne()
     {
         QCOMPARE(listWidget_list->count(), deviceModelCount);
@@ -290,6 +300,10 @@ private slots:
         QCOMPARE(widget_currend, registryEntry(4).formWidget);
         for (int i = 0; i < deviceModelCount; ++i)
             QCOMPARE(&registryEntry(i).paramsList, rowsAtBuild.at(i));
+        ::filter(QString());
+        registryNotDetachedByTheShownList();
+        ::filter(QStringLiteral("LLCC68"));
+        select(2);
 
         ui_createConfig* form = nullptr;
         for (QWidget* widget : QApplication::allWidgets()) {
