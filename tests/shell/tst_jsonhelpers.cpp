@@ -1,25 +1,18 @@
 // The two reply parsers and the object they share with their callers.
 #include "common/jsonhelpers.h"
 #include "common/myjson.h"
+#include "testkit.h"
 
 #include <QtTest>
 
 namespace {
-QStringList captured;
-void capture(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    captured << message;
-}
-
 // The traces a call writes.
 template <typename F>
 QStringList tracesOf(F call)
 {
-    captured.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    testkit::TraceRecorder recorder;
     call();
-    qInstallMessageHandler(previous);
-    return captured;
+    return recorder.messages();
 }
 }
 

@@ -14,27 +14,28 @@ struct Outcome {
     QByteArray body;
 };
 
-Outcome get(const QString& url, const QString& query)
+// A callback that records into outcome.
+httpReplyCallback recordInto(Outcome& outcome)
 {
-    Outcome outcome;
-    outcome.result = MyHttp().get(url, query, [&](void* reply) {
+    return [&outcome](void* reply) {
         ++outcome.calls;
         outcome.gotBody = reply != nullptr;
         if (reply)
             outcome.body = *static_cast<QByteArray*>(reply);
-    });
+    };
+}
+
+Outcome get(const QString& url, const QString& query)
+{
+    Outcome outcome;
+    outcome.result = MyHttp().get(url, query, recordInto(outcome));
     return outcome;
 }
 
 Outcome post(const QString& url, const QString& body)
 {
     Outcome outcome;
-    outcome.result = MyHttp().post(url, QString(), body, [&](void* reply) {
-        ++outcome.calls;
-        outcome.gotBody = reply != nullptr;
-        if (reply)
-            outcome.body = *static_cast<QByteArray*>(reply);
-    });
+    outcome.result = MyHttp().post(url, QString(), body, recordInto(outcome));
     return outcome;
 }
 

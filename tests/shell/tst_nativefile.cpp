@@ -1,27 +1,19 @@
 #include "common/nativefile.h"
 #include "platform/paths.h"
+#include "testkit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-QStringList captured;
-QtMessageHandler previousHandler = nullptr;
-void capture(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    captured << message;
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-}
-
 class tst_NativeFile : public QObject {
     Q_OBJECT
 
 private:
     QTemporaryDir dir;
+    // Made once the test runner has installed its own message handler.
+    std::unique_ptr<testkit::TraceRecorder> traces;
     QString fileName = QStringLiteral("WORK_PARAMS.txt");
 
     void setContent(const QByteArray* content)
@@ -45,7 +37,7 @@ private:
 private slots:
     void initTestCase()
     {
-        previousHandler = qInstallMessageHandler(capture);
+        traces = std::make_unique<testkit::TraceRecorder>();
     }
 
     void writeItem_data()
@@ -171,21 +163,21 @@ private slots:
     void folderCreation()
     {
         const QString folder = dir.filePath(QStringLiteral("NOVIR-LOADER"));
-        captured.clear();
+        traces->clear();
         QVERIFY(!NativeFile::writeItem(folder, fileName, QStringLiteral("k"), QStringLiteral("v")));
-        QVERIFY(captured.contains(QStringLiteral("Create fullpath success")));
+        QVERIFY(traces->messages().contains(QStringLiteral("Create fullpath success")));
         // The folder stays; the missing file is not created.
         QVERIFY(QDir(folder).exists());
         QVERIFY(!QFile::exists(folder + QStringLiteral("/") + fileName));
 
-        captured.clear();
+        traces->clear();
         QVERIFY(!NativeFile::writeItem(folder, fileName, QStringLiteral("k"), QStringLiteral("v")));
-        QVERIFY(captured.contains(QStringLiteral("fullpath exist")));
+        QVERIFY(traces->messages().contains(QStringLiteral("fullpath exist")));
 
         const QString deep = dir.filePath(QStringLiteral("no-parent/child"));
-        captured.clear();
+        traces->clear();
         QVERIFY(!NativeFile::writeItem(deep, fileName, QStringLiteral("k"), QStringLiteral("v")));
-        QVERIFY(captured.contains(QStringLiteral("Create path fail")));
+        QVERIFY(traces->messages().contains(QStringLiteral("Create path fail")));
         QVERIFY(!QDir(dir.filePath(QStringLiteral("no-parent"))).exists());
     }
 
@@ -272,14 +264,14 @@ private slots:
         for (const auto& defaults : {qMakePair(QString(), fileName), qMakePair(dir.path(), QString())}) {
             QVERIFY(NativeFile::setPath_name(defaults.first, defaults.second));
             const QByteArray before = content();
-            captured.clear();
+            traces->clear();
             QVERIFY(!NativeFile::writeItem(QStringLiteral("k"), QStringLiteral("v")));
             QVERIFY(!NativeFile::writeItem(QStringLiteral("k"), QStringList{"v"}));
             value = QStringLiteral("preset");
             QVERIFY(!NativeFile::readItem(QStringLiteral("VERSION_FLAG"), &value));
             QCOMPARE(value, QStringLiteral("preset"));
             QVERIFY(!NativeFile::readItem(QStringLiteral("list"), &list));
-            QCOMPARE(captured.filter(QStringLiteral("path")), QStringList());
+            QCOMPARE(traces->messages().filter(QStringLiteral("path")), QStringList());
             QCOMPARE(content(), before);
         }
 

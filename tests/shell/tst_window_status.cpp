@@ -6,6 +6,7 @@
 #include "common/nativefile.h"
 #include "platform/paths.h"
 #include "platform/processexit.h"
+#include "testkit.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,16 +19,6 @@
 #include <QtTest>
 
 namespace {
-QStringList traces;
-QtMessageHandler previousHandler = nullptr;
-
-void recordTrace(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    traces << message;
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
 // One step of a timeline: a report, some ticks, or a handler's pending
 // configuration-mode request.
 struct Step {
@@ -53,6 +44,8 @@ class tst_WindowStatus : public QObject {
 
     MainWindow* window = nullptr;
     int exitStatus = -1;
+    // Made once the test runner has installed its own message handler.
+    std::unique_ptr<testkit::TraceRecorder> traces;
 
     void resetIndicator()
     {
@@ -64,7 +57,7 @@ class tst_WindowStatus : public QObject {
 private slots:
     void initTestCase()
     {
-        previousHandler = qInstallMessageHandler(recordTrace);
+        traces = std::make_unique<testkit::TraceRecorder>();
         processExit::setExitFunction([this](int status) { exitStatus = status; });
         window = new MainWindow;
         window->show();
@@ -162,14 +155,14 @@ private slots:
             window->mainTimerCallback();
             shownDuringPause = label_status->text();
         });
-        traces.clear();
+        traces->clear();
         window->proccessStatus(2000, PROCESS_STATUS_OK, QStringLiteral("设置成功"));
         QCOMPARE(shownDuringPause, QStringLiteral("请先进入配置模式"));
         QCOMPARE(label_status->text(), QStringLiteral("设置成功"));
         QCOMPARE(label_status->styleSheet(), green);
         QCOMPARE(window->statusCountdown, 0);
         QVERIFY(!window->mainTimer->isActive());
-        const QStringList reports = traces.filter(QStringLiteral("proccessStatus="));
+        const QStringList reports = traces->messages().filter(QStringLiteral("proccessStatus="));
         QCOMPARE(reports, (QStringList{"proccessStatus=5  设置成功", "proccessStatus=3  "}));
     }
 
@@ -224,10 +217,10 @@ private slots:
         QVERIFY(button);
         QCOMPARE(button->text(), QStringLiteral("清除缓存"));
         const QString statusBefore = label_status->text();
-        traces.clear();
+        traces->clear();
         button->click();
         QVERIFY(!QFile::exists(file));
-        QVERIFY(traces.contains(QStringLiteral("pushButton_clearParams")));
+        QVERIFY(traces->messages().contains(QStringLiteral("pushButton_clearParams")));
         // Pressed again with nothing to remove: nothing visible happens.
         button->click();
         QVERIFY(!QFile::exists(file));
@@ -237,11 +230,11 @@ private slots:
     void closingEndsWithStatusZero()
     {
         window->close();
-        traces.clear();
+        traces->clear();
         delete window;
         window = nullptr;
         QCOMPARE(exitStatus, 0);
-        QVERIFY(traces.contains(QStringLiteral("~MainWindow")));
+        QVERIFY(traces->messages().contains(QStringLiteral("~MainWindow")));
     }
 };
 
