@@ -1,5 +1,7 @@
 #include "protocols/gatewayfields.h"
 
+#include "protocols/textscanner.h"
+
 #include <cmath>
 #include <limits>
 
@@ -98,22 +100,15 @@ GatewayModelTraits makeTraits(const QString& modelCode, const QString& uartBaudR
     return traits;
 }
 
+// A whole decimal number in 32 bits, blanks around it allowed.
 std::optional<qint32> decimalNumber(const QString& text)
 {
-    const QString digits = text.trimmed();
-    if (digits.isEmpty())
+    const QByteArray digits = text.trimmed().toUtf8();
+    TextScanner scan(digits.constData(), digits.constData() + digits.size());
+    const std::optional<qint32> number = scan.decimal();
+    if (!number || !scan.atEnd())
         return std::nullopt;
-    for (int i = 0; i < digits.size(); ++i) {
-        const QChar c = digits.at(i);
-        const bool sign = i == 0 && (c == QLatin1Char('+') || c == QLatin1Char('-')) && digits.size() > 1;
-        if (!sign && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const int value = digits.toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return number;
 }
 
 bool typeMatches(const GatewayField& field, const QJsonValue& value)
