@@ -60,6 +60,15 @@ inline QString shownCaption(const itemUnit_ts& row)
     return label ? label->text() : QString();
 }
 
+// Brings the tab holding w to the front, as a user would before a press.
+inline void bringForward(QWidget* content, QWidget* w)
+{
+    auto* tabs = content->findChild<QTabWidget*>();
+    const int place = placeOf(content, w);
+    if (tabs && place >= 0)
+        tabs->setCurrentIndex(place);
+}
+
 // A button of the form by object name ("%1" Set, "get%1" Read).
 inline QPushButton* buttonNamed(QWidget* content, const QString& name)
 {

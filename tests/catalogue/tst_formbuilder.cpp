@@ -72,14 +72,6 @@ QList<Press>* recordPresses(Page* page)
     return presses;
 }
 
-// Brings the tab holding w to the front so a click reaches it as a user's would.
-void bringForward(QWidget* content, QWidget* w)
-{
-    auto* tabs = content->findChild<QTabWidget*>();
-    const int place = formprobe::placeOf(content, w);
-    if (tabs && place >= 0)
-        tabs->setCurrentIndex(place);
-}
 }
 
 class tst_FormBuilder : public QObject {
@@ -297,7 +289,7 @@ private slots:
         };
         for (const Expected& press : presses) {
             spy->clear();
-            bringForward(built.content, press.button);
+            formprobe::bringForward(built.content, press.button);
             QTest::mouseClick(press.button, Qt::LeftButton);
             QCOMPARE(spy->size(), 1);
             const Press got = spy->first();
