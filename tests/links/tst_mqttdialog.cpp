@@ -245,6 +245,21 @@ private slots:
         QVERIFY(!dialog.pushButton_mqtt_connect->isEnabled());
     }
 
+    void typingAProfileNameReconnects()
+    {
+        storeProfile();
+        MyMqttConfig dialog;
+        QVERIFY(waitConnected(dialog));
+        QSignalSpy connections(dialog.m_client, &MqttClient::connected);
+        QSignalSpy losses(dialog.m_client, &MqttClient::disconnected);
+        dialog.comboBox_mqtt_profileName->setEditText("l");
+        QCOMPARE(losses.count(), 1);
+        QVERIFY(connections.wait(5000));
+        // Nothing is loaded for a name that is no profile.
+        QCOMPARE(dialog.lineEdit_mqtt_port->text(), QString::number(broker->port()));
+        QVERIFY(!openAppSettings()->contains("l_mqtt_port"));
+    }
+
     void legacyPasswordMovesIntoTheStore()
     {
         storeProfile();
