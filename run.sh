@@ -4,12 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target brivonKit-config
+# A build folder of its own, so the test build keeps its Debug settings.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-release -j"${BRIVON_JOBS:-$(nproc)}" --target brivonKit-config
 workdir="$PWD/work"
 mkdir -p "$workdir"
 cp resources/app.ico "$workdir/app.ico"
 [ -f platform/restart.sh ] && install -m 755 platform/restart.sh "$workdir/restart.sh"
-[ -f resources/update-key.pem ] && cp resources/update-key.pem build/update-key.pem
+[ -f resources/update-key.pem ] && cp resources/update-key.pem build-release/update-key.pem
 cd "$workdir"
-exec "$OLDPWD/build/brivonKit-config" "$@"
+exec "$OLDPWD/build-release/brivonKit-config" "$@"

@@ -13,8 +13,12 @@ int main(int argc, char* argv[])
         QStyle* style = QStyleFactory::create(name);
         QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
         QApplication::setStyle(style);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            continue;
         QFont font = QApplication::font();
-        const int pointSize = applicationPointSize(QGuiApplication::primaryScreen()->geometry().width());
+        const int pointSize = applicationPointSize(screen->geometry().width());
+        // A screen narrower than 170 px would give Qt an invalid size of 0.
         if (pointSize > 0)
             font.setPointSize(pointSize);
         QApplication::setFont(font);
@@ -22,5 +26,6 @@ int main(int argc, char* argv[])
     MainWindow window;
     window.show();
     app.exec();
+    // Not reached: the window's destructor ends the process.
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -413,7 +414,10 @@ void MainWindow::readWorkParams()
     if (found)
         setWindowTitle(title);
 
-    setWindowIcon(QIcon(workDir + QStringLiteral("/app.ico")));
+    // Without the file the window keeps no icon at all.
+    const QString iconPath = workDir + QStringLiteral("/app.ico");
+    if (QFile::exists(iconPath))
+        setWindowIcon(QIcon(iconPath));
 
     QString notes;
     NativeFile::readItem(workDir, fileName, QStringLiteral("UPDATE_INFOR"), &notes);

@@ -50,7 +50,10 @@ bool runRequest(Verb verb, const QString& address, const QByteArray& body, const
     HTTP_TRACE(method) << url.toString(QUrl::RemoveUserInfo);
 
     if (!addressAllowed(url)) {
-        HTTP_TRACE(method) << "address refused (no https, or plain http to a host that is not loopback)";
+        if (url.host().isEmpty())
+            HTTP_TRACE(method) << "no server address configured: request not sent";
+        else
+            HTTP_TRACE(method) << "address refused (https only, plain http only to a loopback host): request not sent";
         HTTP_TRACE(method) << "http reply error";
         callback(nullptr);
         return false;

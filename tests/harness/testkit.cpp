@@ -48,6 +48,42 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs
     return condition();
 }
 
+// ---- traces ----
+
+namespace {
+QStringList recordedTraces;
+QtMessageHandler handlerBeforeRecorder = nullptr;
+
+void recordTrace(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    recordedTraces << message;
+    if (handlerBeforeRecorder)
+        handlerBeforeRecorder(type, context, message);
+}
+}
+
+TraceRecorder::TraceRecorder()
+{
+    recordedTraces.clear();
+    handlerBeforeRecorder = qInstallMessageHandler(recordTrace);
+}
+
+TraceRecorder::~TraceRecorder()
+{
+    qInstallMessageHandler(handlerBeforeRecorder);
+    handlerBeforeRecorder = nullptr;
+}
+
+QStringList TraceRecorder::messages() const
+{
+    return recordedTraces;
+}
+
+void TraceRecorder::clear()
+{
+    recordedTraces.clear();
+}
+
 // ---- broker ----
 
 MosquittoBroker::MosquittoBroker()

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,18 @@ quint16 freeLoopbackPort();
 // the last value of condition(). The condition is checked whenever an event
 // was handled and at most every pollMs.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000, int pollMs = 5);
+
+// Records the debug output written while it exists (and passes it on to
+// the handler that was installed before). One at a time.
+class TraceRecorder {
+public:
+    TraceRecorder();
+    ~TraceRecorder();
+    TraceRecorder(const TraceRecorder&) = delete;
+    TraceRecorder& operator=(const TraceRecorder&) = delete;
+    QStringList messages() const;
+    void clear();
+};
 
 // A mosquitto broker of the test's own, listening on 127.0.0.1:port().
 class MosquittoBroker {
