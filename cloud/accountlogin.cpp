@@ -152,14 +152,15 @@ void AccountLogin::autoLoginCallback(void* reply)
     requestUserInfo(&AccountLogin::autoLoginUserInfoCallback);
 }
 
+QList<int> AccountLogin::rolesOf(void* reply)
+{
+    const QJsonObject* parsed = reply ? json->parse(replyBytes(reply)) : nullptr;
+    return parsed ? accountApi::replyRoles(*parsed) : QList<int>();
+}
+
 void AccountLogin::autoLoginUserInfoCallback(void* reply)
 {
-    if (!reply)
-        return;
-    const QJsonObject* parsed = json->parse(replyBytes(reply));
-    if (!parsed)
-        return;
-    for (int role : accountApi::replyRoles(*parsed)) {
+    for (int role : rolesOf(reply)) {
         user_clientLevel = role;
         pushButton_account->setText(account);
         loggedIn = true;
@@ -196,12 +197,7 @@ void AccountLogin::loginCallback(void* reply)
 
 void AccountLogin::loginUserInfoCallback(void* reply)
 {
-    if (!reply)
-        return;
-    const QJsonObject* parsed = json->parse(replyBytes(reply));
-    if (!parsed)
-        return;
-    for (int role : accountApi::replyRoles(*parsed)) {
+    for (int role : rolesOf(reply)) {
         user_clientLevel = role;
         const QString typedAccount = lineEdit_account->text();
         const QString typedPassword = lineEdit_password->text();

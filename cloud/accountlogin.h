@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPushButton>
 #include <QSettings>
 #include <QString>
@@ -69,6 +70,8 @@ private:
     // The new password of the change whose reply is being handled.
     QString pendingPassword;
 
+    // The roles of a user-information reply; none when it is unusable.
+    QList<int> rolesOf(void* reply);
     void loadRememberedPassword();
     void rememberPassword(const QString& secret);
     bool rememberingOn() const;

@@ -16,8 +16,20 @@
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <testkit.h>
 
 namespace cloudfixture {
+
+const QByteArray okBody = R"({"code":200})";
+const QByteArray role255Body = R"({"code":200,"message":[{"role":255}]})";
+
+inline testkit::HttpReply jsonReply(int status, const QByteArray& body)
+{
+    testkit::HttpReply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
 
 inline void setSetting(const QString& key, const QVariant& value)
 {

@@ -14,16 +14,13 @@ namespace {
 const QByteArray loginPath = "/user_infor/login";
 const QByteArray infoPath = "/user_infor/get";
 const QByteArray updatePath = "/user_infor/password/update";
-const QByteArray ok = R"({"code":200})";
-const QByteArray role255 = R"({"code":200,"message":[{"role":255}]})";
+const QByteArray ok = okBody;
+const QByteArray role255 = role255Body;
 const QString notLoggedIn = QStringLiteral("未登录");
 
 testkit::HttpReply reply(int status, const QByteArray& body)
 {
-    testkit::HttpReply r;
-    r.status = status;
-    r.body = body;
-    return r;
+    return jsonReply(status, body);
 }
 
 QString loginBox(const QString& code, const QString& message)

@@ -26,12 +26,8 @@ private slots:
         QVERIFY(server.listen());
         credentialStore::setTimeoutMs(2000);
         logDisplay_ui = new LogDisplay;
-        testkit::HttpReply ok;
-        ok.body = R"({"code":200})";
-        testkit::HttpReply info;
-        info.body = R"({"code":200,"message":[{"role":255}]})";
-        server.setReply("/user_infor/login", ok);
-        server.setReply("/user_infor/get", info);
+        server.setReply("/user_infor/login", jsonReply(200, okBody));
+        server.setReply("/user_infor/get", jsonReply(200, role255Body));
     }
 
     void init()

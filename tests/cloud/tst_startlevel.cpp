@@ -19,12 +19,8 @@ private slots:
     {
         testkit::LocalHttpServer server;
         QVERIFY(server.listen());
-        testkit::HttpReply ok;
-        ok.body = R"({"code":200})";
-        testkit::HttpReply info;
-        info.body = R"({"code":200,"message":[{"role":255}]})";
-        server.setReply("/user_infor/login", ok);
-        server.setReply("/user_infor/get", info);
+        server.setReply("/user_infor/login", jsonReply(200, okBody));
+        server.setReply("/user_infor/get", jsonReply(200, role255Body));
         setSetting("api_baseUrl", server.baseUrl());
         setSetting("login_flag", "OK");
         setSetting("account_name", "root");
