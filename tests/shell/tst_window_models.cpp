@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QPixmap>
 #include <QtTest>
 
 namespace {
@@ -168,9 +169,9 @@ private slots:
         QCOMPARE(label_softVersion->text(), QStringLiteral("未知"));
         QCOMPARE(widget_currend, registryEntry(1).formWidget);
         QVERIFY(widget_currend->isVisible());
-        // The start-up picture ("://image/RM1102.png") is not there, and
-        // the second load keeps the size it gave.
-        QCOMPARE(label_picture->maximumSize(), QSize(0, 100));
+        // The size comes from the start-up picture of RM1102; the second
+        // load (the test model's own, absent) keeps it.
+        QCOMPARE(label_picture->maximumSize(), pictureLabelSize(QPixmap(QStringLiteral("://image/RM1102.png")).size()));
         QVERIFY(!registryEntry(2).formWidget);
         QCOMPARE(qobject_cast<QLabel*>(registryEntry(29).formWidget)->text(), placeholderText());
         QCOMPARE(registryEntry(29).deviceType, quint8(29));

@@ -56,7 +56,7 @@ public:
         file.write(content);
     }
 
-    ProbeRun run()
+    ProbeRun run(const QStringList& arguments = {})
     {
         ProbeRun result;
         QProcess process;
@@ -69,7 +69,7 @@ public:
         process.setWorkingDirectory(dir.filePath(QStringLiteral("work")));
         QElapsedTimer clock;
         clock.start();
-        process.start(QStringLiteral(WINDOW_PROBE), QStringList());
+        process.start(QStringLiteral(WINDOW_PROBE), arguments);
         if (!process.waitForStarted(10000))
             return result;
         // The local HTTP server lives on this thread: keep its loop running.
@@ -142,9 +142,18 @@ private slots:
         QVERIFY(r.value("hasIcon").toBool());
         // No countdown is armed at start, so the main timer is not ticking.
         QVERIFY(!r.value("timerActive").toBool());
-        // Entry 1 has no page of its own: the placeholder is in view.
-        QCOMPARE(r.value("page").toString(), QStringLiteral("待开发中，敬请期待......"));
+        // RM1102's form is in view at start.
+        QVERIFY(r.value("pageIsEntry1Form").toBool());
         QVERIFY(r.value("pageVisible").toBool());
+    }
+
+    void placeholderWhenEntryOneHasNoPage()
+    {
+        ProbeWorld world;
+        const ProbeRun run = world.run({QStringLiteral("--no-pages")});
+        verifyEndedWithStatusZero(run);
+        QCOMPARE(run.report.value("page").toString(), QStringLiteral("待开发中，敬请期待......"));
+        QVERIFY(run.report.value("pageVisible").toBool());
     }
 
     void workParams_data()

@@ -3,7 +3,9 @@
 // ends the process through the real exit function, so the caller sees the
 // program's own exit status.
 #include "app/mainwindow.h"
+#include "catalogue/modelpagetable.h"
 #include "cloud/accountlogin.h"
+#include "common/registry.h"
 #include "common/logdisplay.h"
 
 #include <QApplication>
@@ -38,6 +40,7 @@ QJsonObject describe(MainWindow& window)
     report[QStringLiteral("level")] = account_ui->user_clientLevel;
     const auto* page = qobject_cast<QLabel*>(widget_currend);
     report[QStringLiteral("page")] = page ? page->text() : QString();
+    report[QStringLiteral("pageIsEntry1Form")] = widget_currend && widget_currend == registryView().at(1).formWidget;
     report[QStringLiteral("pageVisible")] = widget_currend && widget_currend->isVisible();
     report[QStringLiteral("remote")] = checkBox_remoteOperation->text() + (checkBox_remoteOperation->isChecked() ? "+" : "-");
     report[QStringLiteral("netDevice")] = checkBox_netDevice->text() + (checkBox_netDevice->isChecked() ? "+" : "-");
@@ -64,6 +67,9 @@ QJsonObject describe(MainWindow& window)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // "--no-pages": a catalogue without pages, so entry 1 has none.
+    if (app.arguments().contains(QStringLiteral("--no-pages")))
+        setModelPageTable({});
     MainWindow window;
     window.show();
     const QByteArray line = QJsonDocument(describe(window)).toJson(QJsonDocument::Compact);
