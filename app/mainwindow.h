@@ -61,6 +61,7 @@ public slots:
     void pushButtonJumpThisVersion_clicked();
     void pushButtonUpdate_clicked();
     void pushButtonClose_clicked();
+    void appUpdateDownloadCallback(void* reply);
 
     // Model command handlers, one per configurable model.
     void configClick_RM1102(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg);
@@ -90,6 +91,8 @@ private:
     void showModelInfo(int shownIndex, bool resizePicture);
     // Opens the update prompt for a newer version.
     void openUpdatePrompt(const QString& notes);
+    // The blocking download of the newest program.
+    void requestUpdateDownload();
 };
 
 // Window widgets shared with the handlers and the update flow.

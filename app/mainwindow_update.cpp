@@ -1,7 +1,9 @@
 // The start-up update check and the update prompt of the main window.
 #include "app/mainwindow.h"
 
+#include "cloud/accountapi.h"
 #include "cloud/myhttp.h"
+#include "cloud/updatedownload.h"
 #include "common/jsonhelpers.h"
 #include "common/nativefile.h"
 #include "common/registry.h"
@@ -9,15 +11,41 @@
 #include "platform/paths.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString workParamsFile = QStringLiteral("WORK_PARAMS.txt");
+const QString keyVersionFlag = QStringLiteral("VERSION_FLAG");
+
+QString updateQuery()
+{
+    return accountApi::updateQuery(apiUpdateAccount());
+}
+
+// On this platform no sibling tool creates the skip file; a missing one is
+// started as an empty object so the skip can be recorded.
+void prepareSkipFile(const QString& folder)
+{
+    const QString path = folder + QLatin1Char('/') + workParamsFile;
+    if (QFile::exists(path))
+        return;
+    if (!QDir().mkpath(folder))
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text))
+        file.write("{}");
+}
+}
 
 void MainWindow::runUpdateCheck()
 {
-    const QString query = QStringLiteral("?account=") + apiUpdateAccount() + QStringLiteral("&projectModel=brivonKit-config");
-    myHttp_handle->get(apiBaseUrl() + QStringLiteral("/file_infor/get"), query,
+    myHttp_handle->get(apiBaseUrl() + QStringLiteral("/file_infor/get"), updateQuery(),
         [this](void* reply) { appUpdateInfoCallback(reply); });
 }
 
@@ -47,6 +75,7 @@ void MainWindow::appUpdateInfoCallback(void* reply)
     const QString appVersion = element.value(QStringLiteral("appVersion")).toString();
     const QJsonValue inforValue = element.value(QStringLiteral("infor"));
     const QString notes = inforValue.isString() ? inforValue.toString() : QString();
+    updateDownload::setOfferedSignature(element.value(QStringLiteral("signature")).toString());
 
     label_latestVersion->setText(appVersion);
     const quint64 offered = versionNumber(appVersion);
@@ -71,28 +100,76 @@ void MainWindow::appUpdateInfoCallback(void* reply)
 
 void MainWindow::openUpdatePrompt(const QString& notes)
 {
-    Q_UNUSED(notes);
-    qDebug() << "update prompt: newer version offered";
+    if (widget_updatePrompt)
+        widget_updatePrompt->deleteLater();
+    widget_updatePrompt = new QWidget;
+    auto* layout = new QVBoxLayout(widget_updatePrompt);
+
+    auto* notesLabel = new QLabel(notes);
+    notesLabel->setTextFormat(Qt::PlainText);
+    layout->addWidget(notesLabel);
+
+    auto* skipButton = new QPushButton(QStringLiteral("跳过该版本"));
+    skipButton->setObjectName(QStringLiteral("pushButtonJumpThisVersion"));
+    layout->addWidget(skipButton);
+    connect(skipButton, &QPushButton::clicked, this, &MainWindow::pushButtonJumpThisVersion_clicked);
+
+    auto* updateButton = new QPushButton(QStringLiteral("确定更新"));
+    updateButton->setObjectName(QStringLiteral("pushButtonUpdate"));
+    layout->addWidget(updateButton);
+    connect(updateButton, &QPushButton::clicked, this, &MainWindow::pushButtonUpdate_clicked);
+
+    auto* closeButton = new QPushButton(QStringLiteral("取消"));
+    closeButton->setObjectName(QStringLiteral("pushButtonClose"));
+    layout->addWidget(closeButton);
+    connect(closeButton, &QPushButton::clicked, this, &MainWindow::pushButtonClose_clicked);
+
+    widget_updatePrompt->setWindowTitle(QStringLiteral("更新提示"));
+    widget_updatePrompt->setMinimumHeight(500);
+    widget_updatePrompt->setMinimumWidth(500);
+    widget_updatePrompt->setWindowFlags(widget_updatePrompt->windowFlags() | Qt::WindowStaysOnTopHint);
+    widget_updatePrompt->show();
 }
 
 void MainWindow::pushButtonJumpThisVersion_clicked()
 {
-    qDebug() << "pushButtonJumpThisVersion";
+    const QString folder = platformPaths::loaderFolder();
+    prepareSkipFile(folder);
+    const bool written = NativeFile::writeItem(folder, workParamsFile, keyVersionFlag, label_latestVersion->text());
+    qDebug() << "pushButtonJumpThisVersion" << written;
+    if (widget_updatePrompt)
+        widget_updatePrompt->close();
 }
 
 void MainWindow::pushButtonUpdate_clicked()
 {
     qDebug() << "pushButtonUpdate";
+    requestUpdateDownload();
 }
 
 void MainWindow::pushButtonClose_clicked()
 {
     qDebug() << "close";
+    if (widget_updatePrompt)
+        widget_updatePrompt->close();
 }
 
 void MainWindow::pushButton_socket_setting_clicked()
 {
-    if (!sender() || !sender()->objectName().contains(QStringLiteral("pushButton_appUpdate")))
+    const QString senderName = sender() ? sender()->objectName() : QString();
+    qDebug() << "pushButton_socket_setting_clicked" << senderName;
+    if (!senderName.contains(QStringLiteral("pushButton_appUpdate")))
         return;
-    qDebug() << "pushButton_appUpdate clicked";
+    requestUpdateDownload();
+}
+
+void MainWindow::requestUpdateDownload()
+{
+    myHttp_handle->get(apiBaseUrl() + QStringLiteral("/file/download"), updateQuery(),
+        [this](void* reply) { appUpdateDownloadCallback(reply); });
+}
+
+void MainWindow::appUpdateDownloadCallback(void* reply)
+{
+    updateDownload::handleReply(static_cast<const QByteArray*>(reply));
 }

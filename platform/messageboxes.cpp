@@ -2,8 +2,24 @@
 
 namespace messageBoxes {
 namespace {
+QMessageBox::Icon iconOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Information: return QMessageBox::Information;
+    case Kind::Question: return QMessageBox::Question;
+    case Kind::Warning: return QMessageBox::Warning;
+    case Kind::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
 QMessageBox::StandardButton showReal(const Request& r)
 {
+    if (r.textFormat != Qt::AutoText) {
+        QMessageBox box(iconOf(r.kind), r.title, r.text, r.buttons, r.parent);
+        box.setTextFormat(r.textFormat);
+        return QMessageBox::StandardButton(box.exec());
+    }
     switch (r.kind) {
     case Kind::Information: return QMessageBox::information(r.parent, r.title, r.text, r.buttons);
     case Kind::Question: return QMessageBox::question(r.parent, r.title, r.text, r.buttons);

@@ -15,6 +15,8 @@ struct Request {
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
+    // Qt::PlainText for boxes that show texts received from outside.
+    Qt::TextFormat textFormat = Qt::AutoText;
 };
 
 using Presenter = std::function<QMessageBox::StandardButton(const Request&)>;

@@ -75,7 +75,13 @@ int main(int argc, char* argv[])
     const QByteArray line = QJsonDocument(describe(window)).toJson(QJsonDocument::Compact);
     std::fprintf(stdout, "REPORT %s\n", line.constData());
     std::fflush(stdout);
-    QTimer::singleShot(0, &window, &QWidget::close);
+    // The update prompt is a top-level window of its own and would keep the
+    // program running; it is closed with the window.
+    QTimer::singleShot(0, &window, [&window] {
+        if (widget_updatePrompt)
+            widget_updatePrompt->close();
+        window.close();
+    });
     app.exec();
     // The destructor must end the process with status 0 before this.
     return 3;

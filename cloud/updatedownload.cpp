@@ -1,0 +1,103 @@
+#include "cloud/updatedownload.h"
+
+#include "common/jsonhelpers.h"
+#include "common/logdisplay.h"
+#include "link/myserialport.h"
+#include "platform/processexit.h"
+#include "platform/signaturecheck.h"
+#include "platform/updatefiles.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace updateDownload {
+namespace {
+QString& signatureStore()
+{
+    static QString signature;
+    return signature;
+}
+
+void log(const QString& text)
+{
+    qDebug().noquote() << text;
+    if (logDisplay_ui)
+        logDisplay_ui->set(text);
+}
+
+bool writeProgram(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        log(QStringLiteral("文件创建失败"));
+        return false;
+    }
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        log(QStringLiteral("更新文件写入失败：") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool startRestartScript(const QString& path)
+{
+    const QFileInfo script(path);
+    if (!script.isFile() || !script.isExecutable()) {
+        log(QStringLiteral("重启脚本无法启动：") + path);
+        return false;
+    }
+    // The script waits for this process to end before it replaces the program.
+    qputenv("BRIVON_UPDATE_PID", QByteArray::number(QCoreApplication::applicationPid()));
+    qputenv("BRIVON_UPDATE_PROGRAM", QFile::encodeName(QCoreApplication::applicationFilePath()));
+    if (!QProcess::startDetached(path, {})) {
+        log(QStringLiteral("重启脚本无法启动：") + path);
+        return false;
+    }
+    return true;
+}
+}
+
+void setOfferedSignature(const QString& signatureBase64)
+{
+    signatureStore() = signatureBase64;
+}
+
+QString offeredSignature()
+{
+    return signatureStore();
+}
+
+void handleReply(const QByteArray* body)
+{
+    if (!body)
+        return;
+    qDebug() << "getParams:" << body->size();
+    if (logDisplay_ui)
+        logDisplay_ui->set(QString::number(body->size()));
+    if (body->size() < programMinimumSize) {
+        if (getJsonObject(*body))
+            qDebug() << "file_limits_auth getParams_json";
+        return;
+    }
+
+    QString reason;
+    if (!signatureCheck::verify(*body, offeredSignature().toLatin1(), &reason)) {
+        log(QStringLiteral("更新文件签名校验失败，未安装：") + reason);
+        return;
+    }
+    const QString workDir = QDir::currentPath();
+    if (!writeProgram(workDir + QLatin1Char('/') + updateFiles::programFileName(), *body))
+        return;
+    if (!startRestartScript(workDir + QLatin1Char('/') + updateFiles::restartScriptFileName()))
+        return;
+    if (mySerialPort_handle)
+        mySerialPort_handle->stopWorker();
+    processExit::exitProcess(0);
+}
+
+}
