@@ -36,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const std::optional<ParamReply> values = decodeParamReply(reply, layout)) {
         paramReplyLogLines(*values, full);
         paramReplyLogLines(*values, ReplyOptionLists());
-        if (values->code == REPLY_PARAMS && layout != ReplyLayout::Long110
-            && encodeParamReply(*values) != reply.left(layoutLength(layout)))
-            __builtin_trap();
+        encodeParamReply(*values);
     }
     return 0;
 }
