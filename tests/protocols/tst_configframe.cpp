@@ -6,22 +6,14 @@
 
 #include <QtTest>
 
+#include "replybytes.h"
+
 namespace {
 QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(text);
 }
 
-// A parameter reply of the layout's length with chosen bytes, sealed.
-QByteArray paramBytes(ReplyLayout layout, const QList<QPair<int, quint8>>& bytes, quint8 code = REPLY_PARAMS)
-{
-    QByteArray frame(layoutLength(layout), '\0');
-    frame[1] = char(code);
-    for (const auto& b : bytes)
-        frame[b.first] = char(b.second);
-    crc8FrameFill(reinterpret_cast<quint8*>(frame.data()), quint8(frame.size()));
-    return frame;
-}
 
 const QStringList rm0943Power = [] {
     QStringList list;

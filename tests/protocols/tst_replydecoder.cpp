@@ -14,21 +14,14 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include "replybytes.h"
+
 namespace {
 QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(text);
 }
 
-QByteArray paramBytes(ReplyLayout layout, const QList<QPair<int, quint8>>& bytes)
-{
-    QByteArray frame(layoutLength(layout), '\0');
-    frame[1] = char(REPLY_PARAMS);
-    for (const auto& b : bytes)
-        frame[b.first] = char(b.second);
-    crc8FrameFill(reinterpret_cast<quint8*>(frame.data()), quint8(frame.size()));
-    return frame;
-}
 
 QStringList logMessages()
 {
