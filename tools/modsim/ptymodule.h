@@ -18,6 +18,8 @@ public:
     explicit PtyModule(ModuleSimulator* module, QObject* parent = nullptr);
 
     bool isOpen() const { return m_pty.isOpen(); }
+    // Plays another module from the next request on.
+    void setModule(ModuleSimulator* module) { m_module = module; }
     QString slavePath() const { return m_pty.slavePath(); }
 
     // Sends each reply in two parts with this gap in ms between them;
