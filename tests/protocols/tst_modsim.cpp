@@ -229,7 +229,7 @@ void TestModuleSimulator::ptyRoundTrip()
     QFETCH(int, splitGapMs);
     QFETCH(int, pieces);
     ModuleSimulator module = simulatorFor("RM0605");
-    PtyModule pty(&module);
+    PtyModule pty(module.answerer());
     QVERIFY(pty.isOpen());
     pty.setSplitGap(splitGapMs);
     SerialEnd tool(pty.slavePath());
@@ -251,7 +251,7 @@ void TestModuleSimulator::gatewayRelay()
     testkit::MosquittoBroker broker;
     QVERIFY(broker.start());
     ModuleSimulator module = simulatorFor("RM1104");
-    GatewayRelay relay(QStringLiteral("G7"), [&module](const QByteArray& request) { return module.answer(request); });
+    GatewayRelay relay(QStringLiteral("G7"), module.answerer());
     QCOMPARE(relay.commandTopic(), QStringLiteral("thing/G7/gw/config/get"));
     QCOMPARE(relay.replyTopic(), QStringLiteral("thing/G7/sv/config/push"));
     QVERIFY(relay.start(QStringLiteral("127.0.0.1"), broker.port()));

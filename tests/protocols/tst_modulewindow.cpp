@@ -104,7 +104,7 @@ void TestModuleWindow::initTestCase()
     processExit::setExitFunction([](int) {});
     messageBoxes::setPresenter([](const messageBoxes::Request&) { return QMessageBox::No; });
     module = std::make_unique<ModuleSimulator>(*modsim::profileFor("RM1104"));
-    pty = std::make_unique<modsim::PtyModule>(module.get());
+    pty = std::make_unique<modsim::PtyModule>(module->answerer());
     QVERIFY(pty->isOpen());
     const QString path = pty->slavePath();
     mySerialPort::setPortEnumerator([path] { return QList<SerialPortEntry>{{path, QStringLiteral("pty")}}; });
@@ -146,7 +146,7 @@ void TestModuleWindow::cleanupTestCase()
 ModuleSimulator& TestModuleWindow::play(const QString& model)
 {
     auto next = std::make_unique<ModuleSimulator>(*modsim::profileFor(model));
-    pty->setModule(next.get());
+    pty->setAnswer(next->answerer());
     module = std::move(next);
     return *module;
 }

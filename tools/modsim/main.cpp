@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     module.setSoftVersion(quint8(version));
     module.setRequireConfigMode(parser.isSet(configModeOption));
 
-    modsim::PtyModule pty(&module);
+    modsim::PtyModule pty(module.answerer());
     if (!pty.isOpen()) {
         err << "cannot open a pseudo-terminal\n";
         return 1;
@@ -93,8 +93,7 @@ int main(int argc, char** argv)
             err << "bad --mqtt, expected host:port\n";
             return 2;
         }
-        relay = std::make_unique<modsim::GatewayRelay>(parser.value(gatewayOption),
-            [&module](const QByteArray& request) { return module.answer(request); });
+        relay = std::make_unique<modsim::GatewayRelay>(parser.value(gatewayOption), module.answerer());
         if (!relay->start(hostPort.at(0), port)) {
             err << "cannot reach the broker\n";
             return 1;

@@ -219,16 +219,5 @@ QByteArray ModuleSimulator::answer(const QByteArray& request)
     return applyFault(verdict(apply(command, request)));
 }
 
-std::optional<QByteArray> FrameSplitter::next()
-{
-    if (m_pending.isEmpty())
-        return std::nullopt;
-    const int size = int(quint8(m_pending.at(0))) + 1;
-    if (m_pending.size() < size)
-        return std::nullopt;
-    const QByteArray frame = m_pending.left(size);
-    m_pending.remove(0, size);
-    return frame;
-}
 
 }

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace modsim {
@@ -44,6 +45,11 @@ public:
 
     // The reply to one request frame; empty when the module stays silent.
     QByteArray answer(const QByteArray& request);
+    // answer() as a callable for a pseudo-terminal or a gateway relay.
+    std::function<QByteArray(const QByteArray&)> answerer()
+    {
+        return [this](const QByteArray& request) { return answer(request); };
+    }
 
     void setFault(Fault fault) { m_fault = fault; }
     Fault fault() const { return m_fault; }
@@ -81,18 +87,6 @@ private:
     QSet<quint8> m_refused;
     std::optional<ReplyLayout> m_layoutOverride;
     QList<QByteArray> m_requests;
-};
-
-// Takes whole frames, by their length byte, out of bytes as they arrive.
-class FrameSplitter {
-public:
-    void append(const QByteArray& bytes) { m_pending.append(bytes); }
-    std::optional<QByteArray> next();
-    void clear() { m_pending.clear(); }
-    bool isEmpty() const { return m_pending.isEmpty(); }
-
-private:
-    QByteArray m_pending;
 };
 
 }
