@@ -2,7 +2,8 @@
 
 // A simulated LoRa module: answers configuration frames as the module
 // would, keeps its settings and configuration mode, and can misbehave on
-// purpose (no reply, wrong CRC, wrong length, refusal, a split reply).
+// purpose (no reply, wrong CRC, wrong length, refusal); a reply split in
+// two is the pseudo-terminal's part (PtyModule::setSplitGap).
 
 #include "protocols/paramreply.h"
 
