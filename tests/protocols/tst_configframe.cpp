@@ -130,6 +130,8 @@ void TestConfigFrame::frameCheck_data()
     QTest::newRow("empty reply") << QByteArray() << 0 << false;
     QTest::newRow("shorter than frameLen") << hex("0355") << 4 << false;
     QTest::newRow("checked with another length") << hex("03550113") << 3 << false;
+    // A verdict reply is checked with its size modulo 256.
+    QTest::newRow("ack of 260 bytes") << hex("03550113") + QByteArray(256, '\0') << 4 << true;
 }
 
 void TestConfigFrame::frameCheck()
@@ -138,6 +140,8 @@ void TestConfigFrame::frameCheck()
     QFETCH(int, frameLen);
     QFETCH(bool, passes);
     QCOMPARE(replyPassesCheck(frame, quint8(frameLen)), passes);
+    if (frameLen == (frame.size() & 0xFF))
+        QCOMPARE(verdictReplyPassesCheck(frame), passes);
     if (frame.size() >= frameLen && frameLen > 0)
         QCOMPARE(crc8FrameCheck(reinterpret_cast<const quint8*>(frame.constData()), quint8(frameLen)), passes);
 }

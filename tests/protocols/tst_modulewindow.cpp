@@ -85,6 +85,7 @@ private slots:
     void splitReply_data();
     void splitReply();
     void refusedTextSendsNothing();
+    void codeBeyondListLeavesNoSelection();
     void secondPressDuringWaitIgnored();
 
 private:
@@ -408,6 +409,20 @@ void TestModuleWindow::refusedTextSendsNothing()
     press("RM0403", "set_groupId");
     QVERIFY(sim.requests().isEmpty());
     QCOMPARE(statusTraces(), (QStringList{"4  参数有误", "4  参数有误"}));
+}
+
+void TestModuleWindow::codeBeyondListLeavesNoSelection()
+{
+    ModuleSimulator& sim = play("RM1104");
+    sim.settings().uartBaudrate = 9; // the form lists 7 rates
+    press("RM1104", "get_params");
+    QCOMPARE(row("RM1104", "set_uartBaudrate")->comboBox->currentIndex(), -1);
+    sim.clearRequests();
+    traces.clear();
+    press("RM1104", "set_uartBaudrate");
+    QVERIFY(sim.requests().isEmpty());
+    QCOMPARE(statusTraces(), QStringList{"4  参数有误"});
+    row("RM1104", "set_uartBaudrate")->comboBox->setCurrentIndex(6);
 }
 
 void TestModuleWindow::secondPressDuringWaitIgnored()
