@@ -79,6 +79,8 @@ public slots:
     void configClick_RM0302(int index, QList<itemUnit_ts>* paramsList, QString objectname);
     void configClick_GW_D48(int index, QList<itemUnit_ts>* paramsList, QString objectname);
     void configClick_GW_D48B(int index, QList<itemUnit_ts>* paramsList, QString objectname);
+    // The GW_D48B form's ping console for the typed address.
+    void openPingConsole(QString address);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

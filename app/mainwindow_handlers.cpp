@@ -1,7 +1,9 @@
 // Entry points of the model command handlers, one per configurable model.
 #include "app/mainwindow.h"
 
+#include "protocols/gatewayhandler.h"
 #include "protocols/modulehandlers.h"
+#include "protocols/pingconsole.h"
 
 #include <QDebug>
 
@@ -67,12 +69,17 @@ void MainWindow::configClick_RM0302(int index, QList<itemUnit_ts>*, QString obje
     traceUnhandled("RM0302", index, objectname);
 }
 
-void MainWindow::configClick_GW_D48(int index, QList<itemUnit_ts>*, QString objectname)
+void MainWindow::configClick_GW_D48(int index, QList<itemUnit_ts>* paramsList, QString objectname)
 {
-    traceUnhandled("GW_D48", index, objectname);
+    gatewayClick(*this, GatewayModel::GW_D48, index, paramsList, objectname);
 }
 
-void MainWindow::configClick_GW_D48B(int index, QList<itemUnit_ts>*, QString objectname)
+void MainWindow::configClick_GW_D48B(int index, QList<itemUnit_ts>* paramsList, QString objectname)
 {
-    traceUnhandled("GW_D48B", index, objectname);
+    gatewayClick(*this, GatewayModel::GW_D48B, index, paramsList, objectname);
+}
+
+void MainWindow::openPingConsole(QString address)
+{
+    ::openPingConsole(address);
 }
