@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QSpinBox>
 
 #include <optional>
@@ -27,60 +28,42 @@ const QString textReadOk = QStringLiteral("获取成功");
 const QString textSetOk = QStringLiteral("设置成功");
 const QString textBadValue = QStringLiteral("参数有误");
 
-struct DispatchKey {
-    const char* key;
-    GatewayCommand command;
-};
-
 using C = GatewayCommand;
 
 // The command keys of each form, in the order they are tested.
-const DispatchKey d48Keys[] = {
-    {"set_rollId", C::PlainSetting},
-    {"resetFactory", C::PlainSetting},
-    {"reset_device", C::PlainSetting},
-    {"get_params_base", C::GroupRead},
-    {"clientNumb", C::ClientCode},
-    {"set_params_base", C::GroupSetting},
-    {"get_params_uart", C::GroupRead},
-    {"set_params_uart", C::GroupSetting},
-    {"get_params_rf", C::GroupRead},
-    {"set_params_rf", C::GroupSetting},
-    {"get_params_netData", C::GroupRead},
-    {"set_params_netData", C::GroupSetting},
-    {"get_params_netClientConfig", C::GroupRead},
-    {"set_params_netClientConfig", C::GroupSetting},
-    {"set_params_intNetData", C::GroupSetting},
-    {"get_params_intNetData", C::GroupRead},
-    {"get_params_netMainConfig", C::GroupRead},
-    {"set_params_netMainConfig", C::GroupSetting},
-};
+const QStringList d48Order = {"set_rollId", "resetFactory", "reset_device", "get_params_base", "clientNumb",
+    "set_params_base", "get_params_uart", "set_params_uart", "get_params_rf", "set_params_rf", "get_params_netData",
+    "set_params_netData", "get_params_netClientConfig", "set_params_netClientConfig", "set_params_intNetData",
+    "get_params_intNetData", "get_params_netMainConfig", "set_params_netMainConfig"};
+const QStringList d48bOrder = {"get_whiteListId", "set_whiteListId", "clientNumb", "remove_whiteListId",
+    "clear_whiteListId", "set_rollId", "resetFactory", "reset_device", "get_params_base", "set_params_base",
+    "get_params_uart", "set_params_uart", "get_params_rf", "set_params_rf", "get_params_netData", "set_params_netData",
+    "get_params_netClientConfig", "set_params_netClientConfig", "get_params_netMainConfig", "set_params_netMainConfig",
+    "set_params_intNetData", "intNet_dia", "get_params_intNetData"};
 
-const DispatchKey d48bKeys[] = {
+// The keys that name no settings group.
+const QMap<QString, GatewayCommand> ownCommands = {
     {"get_whiteListId", C::WhitelistRead},
     {"set_whiteListId", C::WhitelistAdd},
-    {"clientNumb", C::ClientCode},
     {"remove_whiteListId", C::WhitelistRemove},
     {"clear_whiteListId", C::WhitelistClear},
-    {"set_rollId", C::PlainSetting},
-    {"resetFactory", C::PlainSetting},
-    {"reset_device", C::PlainSetting},
-    {"get_params_base", C::GroupRead},
-    {"set_params_base", C::GroupSetting},
-    {"get_params_uart", C::GroupRead},
-    {"set_params_uart", C::GroupSetting},
-    {"get_params_rf", C::GroupRead},
-    {"set_params_rf", C::GroupSetting},
-    {"get_params_netData", C::GroupRead},
-    {"set_params_netData", C::GroupSetting},
-    {"get_params_netClientConfig", C::GroupRead},
-    {"set_params_netClientConfig", C::GroupSetting},
-    {"get_params_netMainConfig", C::GroupRead},
-    {"set_params_netMainConfig", C::GroupSetting},
-    {"set_params_intNetData", C::GroupSetting},
     {"intNet_dia", C::PingConsole},
-    {"get_params_intNetData", C::GroupRead},
 };
+
+std::optional<GatewayCommand> commandOf(const GatewayModelTraits& traits, const QString& key)
+{
+    if (const GatewayGroup* group = findGatewayGroup(traits, key))
+        return key == group->readCommand ? C::GroupRead : C::GroupSetting;
+    if (key == traits.clientCodeCommand)
+        return C::ClientCode;
+    for (const GatewayPlainSetting& plain : traits.plainSettings) {
+        if (plain.command == key)
+            return C::PlainSetting;
+    }
+    if (ownCommands.contains(key))
+        return ownCommands.value(key);
+    return std::nullopt;
+}
 
 const QString readPrefix = QStringLiteral("get_");
 const QString whitelistReadKey = QStringLiteral("get_whiteListId");
@@ -371,17 +354,12 @@ QList<GatewayStep> gatewaySteps(GatewayModel model, const QString& objectname)
     if (std::optional<QList<GatewayStep>> rerouted = readButtonSteps(traits, objectname))
         return *rerouted;
     QList<GatewayStep> steps;
-    auto collect = [&](const auto& keys) {
-        for (const DispatchKey& entry : keys) {
-            const QString key = QString::fromLatin1(entry.key);
-            if (objectname.contains(key))
-                steps << GatewayStep{entry.command, key};
-        }
-    };
-    if (model == GatewayModel::GW_D48B)
-        collect(d48bKeys);
-    else
-        collect(d48Keys);
+    for (const QString& key : model == GatewayModel::GW_D48B ? d48bOrder : d48Order) {
+        if (!objectname.contains(key))
+            continue;
+        if (const std::optional<GatewayCommand> command = commandOf(traits, key))
+            steps << GatewayStep{*command, key};
+    }
     return steps;
 }
 

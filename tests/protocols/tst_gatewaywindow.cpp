@@ -96,6 +96,7 @@ private slots:
     void readButtonRouting_data();
     void readButtonRouting();
     void passwordMaskedInLog();
+    void oversizeRequestRefused();
     void pingButtonOpensConsole_data();
     void pingButtonOpensConsole();
 
@@ -710,6 +711,20 @@ void TestGatewayWindow::passwordMaskedInLog()
         for (const QString& line : traces->messages())
             QVERIFY2(!line.contains(secret) && !line.contains(QString::fromLatin1(secret.toUtf8().toHex())), qPrintable(line));
     }
+}
+
+void TestGatewayWindow::oversizeRequestRefused()
+{
+    // Each line edit holds at most 32767 characters; four of them overflow the 16-bit count.
+    const QString longText(32767, QLatin1Char('a'));
+    for (const QString key : {"server_url_netData", "server_ip_addr_netData", "mqtt_user_name_netData", "mqtt_user_password_netData"})
+        row("GW_D48", key)->lineEdit->setText(longText);
+    pressSet("GW_D48", "set_params_netData");
+    QVERIFY(sentNothing());
+    QCOMPARE(status(), QStringLiteral("操作出错"));
+    QVERIFY(log().contains("65535"));
+    for (const QString key : {"server_url_netData", "server_ip_addr_netData", "mqtt_user_name_netData", "mqtt_user_password_netData"})
+        row("GW_D48", key)->lineEdit->clear();
 }
 
 void TestGatewayWindow::pingButtonOpensConsole_data()
