@@ -97,6 +97,7 @@ private slots:
     void readButtonRouting();
     void passwordMaskedInLog();
     void oversizeRequestRefused();
+    void secondPressDuringWaitIgnored();
     void pingButtonOpensConsole_data();
     void pingButtonOpensConsole();
 
@@ -725,6 +726,22 @@ void TestGatewayWindow::oversizeRequestRefused()
     QVERIFY(log().contains("65535"));
     for (const QString key : {"server_url_netData", "server_ip_addr_netData", "mqtt_user_name_netData", "mqtt_user_password_netData"})
         row("GW_D48", key)->lineEdit->clear();
+}
+
+void TestGatewayWindow::secondPressDuringWaitIgnored()
+{
+    // The timer fires inside the first press's wait for its reply.
+    bool pressed = false;
+    QTimer::singleShot(0, this, [&] {
+        pressed = true;
+        pressSet("GW_D48B", "reset_device");
+    });
+    pressSet("GW_D48", "get_params_base");
+    QVERIFY(pressed);
+    QCOMPARE(sim->requests().size(), 1);
+    QCOMPARE(lastPayload(), json(R"({"deviceInfor":1})"));
+    QCOMPARE(sim->restarts(), 0);
+    QCOMPARE(status(), QStringLiteral("获取成功"));
 }
 
 void TestGatewayWindow::pingButtonOpensConsole_data()
