@@ -50,6 +50,7 @@ private slots:
     void decode_data();
     void decode();
     void wrongLengthFor110Traces();
+    void rm0943ListsAndClamp();
     void filteredListUsesShownModel();
     void cleanupTestCase();
 
@@ -151,13 +152,28 @@ void TestReplyDecoder::wrongLengthFor110Traces()
     QVERIFY(logMessages().isEmpty());
 }
 
+void TestReplyDecoder::rm0943ListsAndClamp()
+{
+    qInstallMessageHandler(keepTraces);
+    listWidget_list->setCurrentRow(15);
+    window->decodeCmdProcess(paramBytes(ReplyLayout::Sync32,
+        {{2, 0x12}, {12, 10}, {13, 1}, {14, 27}, {15, 6}, {16, 3}, {17, 9}, {19, 5}, {20, 20}, {21, 0xC4}}));
+    qInstallMessageHandler(nullptr);
+    const QStringList expected{"cmd:36", "软件版本: V1.2", "信道: 10 -> 422920000Hz", "频段: 433MHz",
+        "无线发射功率: 20dBm", "无线波特率: 37500", "串口波特率: 9600", "串口输出格式: 数据包+信号强度+地址",
+        "协议模式: 点对点", "无线信道间隔: 200kHz", "设备ID: 0", "目标设备ID: 0", "分组ID: 0", "同步字: 0xc4"};
+    QCOMPARE(logMessages(), expected);
+    QVERIFY(traces.contains(QStringLiteral("uartOutputMode: 2")));
+    QCOMPARE(traces.last(), QStringLiteral("同步字: 0xc4"));
+    QCOMPARE(label_status->text(), QStringLiteral("操作成功"));
+}
+
 void TestReplyDecoder::filteredListUsesShownModel()
 {
     // With a filter the selected row is a row of the filtered list; the
     // decoder reads the model shown there.
     const QString name = registryView().at(4).modelName;
-    if (name.isEmpty())
-        QSKIP("the catalogue names no models in this build");
+    QCOMPARE(name, QStringLiteral("RM1104"));
     lineEdit_deviceFilter->setText(name);
     listWidget_list->setCurrentRow(0);
     QCOMPARE(listWidget_list->currentItem()->text(), name);
