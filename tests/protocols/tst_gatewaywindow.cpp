@@ -6,10 +6,9 @@
 #include "catalogue/devicemodelbuilders.h"
 #include "common/logdisplay.h"
 #include "forms/ui_createconfig.h"
-#include "link/myserialport.h"
-#include "platform/appsettings.h"
 #include "platform/messageboxes.h"
 #include "platform/processexit.h"
+#include "ptywindow.h"
 #include "testkit.h"
 #include "tools/modsim/gatewaysimulator.h"
 #include "tools/modsim/ptymodule.h"
@@ -126,29 +125,17 @@ private:
 void TestGatewayWindow::initTestCase()
 {
     // A ping that prints the arguments it got, one per line, and a line on standard error.
-    QVERIFY(fakeBin.isValid());
-    QFile ping(fakeBin.filePath("ping"));
-    QVERIFY(ping.open(QIODevice::WriteOnly));
-    ping.write("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\necho 'fake ping done' >&2\n");
-    ping.close();
-    QVERIFY(ping.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    qputenv("PATH", fakeBin.path().toLocal8Bit() + ":" + qgetenv("PATH"));
+    QVERIFY(ptywindow::installFakeProgram(fakeBin, "ping",
+        "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\necho 'fake ping done' >&2\n"));
 
     processExit::setExitFunction([](int) {});
     messageBoxes::setPresenter([](const messageBoxes::Request&) { return QMessageBox::No; });
     sim = std::make_unique<GatewaySimulator>();
     pty = std::make_unique<modsim::PtyModule>(sim->answerer(), modsim::jsonObjectFrames());
     QVERIFY(pty->isOpen());
-    const QString path = pty->slavePath();
-    mySerialPort::setPortEnumerator([path] { return QList<SerialPortEntry>{{path, QStringLiteral("pty")}}; });
-    {
-        auto settings = openAppSettings();
-        settings->setValue(QStringLiteral("serial_com"), path);
-        settings->setValue(QStringLiteral("serial_baudrate"), QStringLiteral("115200"));
-    }
+    ptywindow::chooseSerialPort(pty->slavePath());
     window = new MainWindow;
-    mySerialPort_handle->pushButton_openport->click();
-    QVERIFY(testkit::waitUntil([] { return mySerialPort_handle->isPortOpen(); }, 5000));
+    QVERIFY(ptywindow::openSerialPort());
 
     rowsD48 = createDeviceModel_GW_D48(255).paramsList;
     rowsB = createDeviceModel_GW_D48B(255).paramsList;

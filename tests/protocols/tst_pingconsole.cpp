@@ -2,6 +2,7 @@
 // the arguments it gets, its error output shown, a ping that cannot start,
 // and the window deleted on close.
 #include "protocols/pingconsole.h"
+#include "ptywindow.h"
 #include "testkit.h"
 
 #include <QApplication>
@@ -29,15 +30,10 @@ private:
 
 void TestPingConsole::initTestCase()
 {
-    QVERIFY(fakeBin.isValid());
-    QFile ping(fakeBin.filePath("ping"));
-    QVERIFY(ping.open(QIODevice::WriteOnly));
-    ping.write("#!/bin/sh\nif [ \"$1\" = nul ] || [ \"$6\" = nul ]; then printf 'ab\\000cd'; exit 0; fi\n"
-               "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\necho 'usage: ping host' >&2\nexit 2\n");
-    ping.close();
-    QVERIFY(ping.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     path = qgetenv("PATH");
-    qputenv("PATH", fakeBin.path().toLocal8Bit() + ":" + path);
+    QVERIFY(ptywindow::installFakeProgram(fakeBin, "ping",
+        "if [ \"$1\" = nul ] || [ \"$6\" = nul ]; then printf 'ab\\000cd'; exit 0; fi\n"
+        "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\necho 'usage: ping host' >&2\nexit 2\n"));
 }
 
 void TestPingConsole::arguments_data()
