@@ -3,6 +3,7 @@
 #include "app/processstatus.h"
 #include "common/itemunit.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -51,6 +52,8 @@ public slots:
 
     // Log.
     void displayConsole(QString arg);
+    // Decodes one module reply into the log tab, the status and the version.
+    void decodeCmdProcess(QByteArray src);
 
     // Menu, remote mode, About page, update.
     void action_mqttParams_triggered();
@@ -77,6 +80,8 @@ public slots:
     void configClick_RM0302(int index, QList<itemUnit_ts>* paramsList, QString objectname);
     void configClick_GW_D48(int index, QList<itemUnit_ts>* paramsList, QString objectname);
     void configClick_GW_D48B(int index, QList<itemUnit_ts>* paramsList, QString objectname);
+    // The GW_D48B form's ping console for the typed address.
+    void openPingConsole(QString address);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,5 +1,6 @@
 #include "link/myserialport.h"
 
+#include "link/secretredactor.h"
 #include "platform/appsettings.h"
 
 #include <QDeadlineTimer>
@@ -497,7 +498,7 @@ void mySerialPort::run()
         if (handOver) {
             const int limit = SerialWorkerPass::quietPassLimit(baudRate);
             qDebug() << limit << baudRate << (1000.0 / (baudRate > 0 ? baudRate : 9600) * 8.0 * 50.0)
-                     << "run uartRecvArray:" << size << frame.toHex();
+                     << "run uartRecvArray:" << size << redactSecrets(frame).toHex();
             emit frameHandedOver();
         }
         const SerialWorkerPass::Supervision s = pass.supervisionPass(open, noReopen, [&scanTarget] {
