@@ -4,6 +4,7 @@
 #include "link/commandtransport.h"
 #include "protocols/commandgate.h"
 #include "protocols/configframe.h"
+#include "protocols/handlerstatus.h"
 #include "protocols/ttmtext.h"
 
 #include <QComboBox>
@@ -15,20 +16,14 @@
 namespace {
 
 constexpr uint textReplyWaitMs = 1000;
-constexpr quint32 statusCountdownTicks = 2000;
-
-const QString textSetOk = QStringLiteral("设置成功");
-const QString textSetFailed = QStringLiteral("设置失败");
-const QString textReadOk = QStringLiteral("读取成功");
-const QString textReadFailed = QStringLiteral("读取失败");
 
 void reportSetting(MainWindow& window, bool accepted)
 {
     if (accepted) {
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, textSetOk);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
         window.inConfigMode = false;
     } else {
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
     }
 }
 
@@ -38,10 +33,10 @@ void sendSetting(MainWindow& window, const std::optional<QString>& command)
 {
     if (!command) {
         qDebug() << "RM0124B value refused - nothing sent";
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
         return;
     }
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     reportSetting(window, ttmSettingAccepted(sendCmdStringAndWait(*command, textReplyWaitMs)));
 }
 
@@ -68,7 +63,7 @@ void runSetting(MainWindow& window, const TtmCommand& command, QWidget* arg)
     const std::optional<QString> value = settingValue(command, arg);
     if (!value) {
         qDebug().noquote() << "RM0124B" << command.rowKey << "has no value to send";
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
         return;
     }
     sendSetting(window, buildTtmSetting(command, *value));
@@ -119,20 +114,20 @@ bool fillRows(const TtmCommand& command, QList<itemUnit_ts>* rows, const TtmQuer
 
 void runQuery(MainWindow& window, const TtmCommand& command, QList<itemUnit_ts>* rows)
 {
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const QByteArray reply = sendCmdStringAndWait(command.query, textReplyWaitMs);
     const std::optional<TtmQueryValue> value = readTtmQueryReply(command, reply);
     if (!value || !fillRows(command, rows, *value)) {
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textReadFailed);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::readFailed);
         return;
     }
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, textReadOk);
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::readOk);
     window.inConfigMode = false;
 }
 
 QByteArray sendFrame(MainWindow& window, quint8 command)
 {
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const QByteArray frame = buildCommandFrame(command, 0x01);
     return sendCmdAndWait(frame.constData(), quint16(frame.size()), textReplyWaitMs);
 }
@@ -150,9 +145,9 @@ void runCarrierTest(MainWindow& window)
     if (!verdictReplyPassesCheck(reply))
         return;
     if (quint8(reply.at(1)) == REPLY_ACK)
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, textSetOk);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
     else
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
 }
 
 void runCommands(MainWindow& window, QList<itemUnit_ts>* rows, const QString& objectname, QWidget* arg)

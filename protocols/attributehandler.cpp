@@ -6,6 +6,7 @@
 #include "link/commandtransport.h"
 #include "protocols/attributeframe.h"
 #include "protocols/commandgate.h"
+#include "protocols/handlerstatus.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr uint attrReplyWaitMs = 1500;
-constexpr quint32 statusCountdownTicks = 2000;
-
-const QString textSetOk = QStringLiteral("设置成功");
-const QString textSetFailed = QStringLiteral("设置失败");
 
 QByteArray exchange(const char* who, const QByteArray& frame)
 {
@@ -71,24 +68,24 @@ void runSetParams(MainWindow& window, QList<itemUnit_ts>* rows)
     }
     if (reply.isEmpty()) {
         window.inConfigMode = false;
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
         return;
     }
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, textSetOk);
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
     window.inConfigMode = !window.inConfigMode;
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK,
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK,
         window.inConfigMode ? QStringLiteral("进入成功") : QStringLiteral("退出成功"));
 }
 
 void runGetParams(MainWindow& window, QList<itemUnit_ts>* rows)
 {
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const std::optional<AttrReply> reply = decodeAttrReply(attrParams_sendUartCommand(false, 0, 0, 0, 0, 0));
     if (!reply) {
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
         return;
     }
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, QString());
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, QString());
     const ParamRows form = paramRows(rows);
     if (form.rfBaud && form.rfBaud->comboBox)
         form.rfBaud->comboBox->setCurrentIndex(reply->rfBaudIndex);
@@ -105,12 +102,12 @@ void runGetParams(MainWindow& window, QList<itemUnit_ts>* rows)
 // Factory reset, restart and carrier test: one frame, one verdict.
 bool runAction(MainWindow& window, QByteArray (*send)())
 {
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const bool accepted = !send().isEmpty();
     if (accepted)
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, textSetOk);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
     else
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
     return accepted;
 }
 

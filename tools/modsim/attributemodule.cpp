@@ -26,11 +26,8 @@ QByteArray AttributeModule::parameterReply() const
     return reply;
 }
 
-QByteArray AttributeModule::answer(const QByteArray& request)
+QByteArray AttributeModule::play(const QByteArray& request)
 {
-    m_requests << request;
-    if (m_scripted)
-        return *m_scripted;
     if (m_fault == Fault::NoReply || quint8(request.at(0)) != kAttrHeader || !attrReplyAccepted(request))
         return QByteArray();
     QByteArray reply = request;

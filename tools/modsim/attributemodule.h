@@ -6,6 +6,7 @@
 
 #include "tools/modsim/modulesimulator.h"
 #include "tools/modsim/ptymodule.h"
+#include "tools/modsim/recordingdevice.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,7 +15,7 @@
 
 namespace modsim {
 
-class AttributeModule {
+class AttributeModule : public RecordingDevice {
 public:
     struct Settings {
         quint8 rfBaudIndex = 2;
@@ -27,19 +28,13 @@ public:
     // Seven bytes make one request.
     static PtyModule::Framer frames();
 
-    QByteArray answer(const QByteArray& request);
-    std::function<QByteArray(const QByteArray&)> answerer()
-    {
-        return [this](const QByteArray& request) { return answer(request); };
-    }
-
     Settings& settings() { return m_settings; }
     int restarts() const { return m_restarts; }
-    QList<QByteArray> requests() const { return m_requests; }
-    void clearRequests() { m_requests.clear(); }
     // NoReply: silent; WrongCrc: the reply's sum is off by one.
     void setFault(Fault fault) { m_fault = fault; }
-    void setScriptedReply(std::optional<QByteArray> reply) { m_scripted = std::move(reply); }
+
+protected:
+    QByteArray play(const QByteArray& request) override;
 
 private:
     QByteArray parameterReply() const;
@@ -47,8 +42,6 @@ private:
     Settings m_settings;
     int m_restarts = 0;
     Fault m_fault = Fault::None;
-    QList<QByteArray> m_requests;
-    std::optional<QByteArray> m_scripted;
 };
 
 }

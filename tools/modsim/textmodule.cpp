@@ -45,11 +45,8 @@ PtyModule::Framer TextModule::frames()
     };
 }
 
-QByteArray TextModule::answer(const QByteArray& request)
+QByteArray TextModule::play(const QByteArray& request)
 {
-    m_requests << request;
-    if (m_scripted)
-        return *m_scripted;
     if (request.startsWith(textTag) && request.endsWith(lineEnd))
         return answerText(request.mid(textTag.size(), request.size() - textTag.size() - lineEnd.size()));
     return answerFrame(request);

@@ -7,6 +7,7 @@
 // module would never give.
 
 #include "tools/modsim/ptymodule.h"
+#include "tools/modsim/recordingdevice.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,7 +16,7 @@
 
 namespace modsim {
 
-class TextModule {
+class TextModule : public RecordingDevice {
 public:
     struct Settings {
         qint32 uartBaud = 115200;
@@ -30,19 +31,11 @@ public:
     // frame by its length byte.
     static PtyModule::Framer frames();
 
-    QByteArray answer(const QByteArray& request);
-    std::function<QByteArray(const QByteArray&)> answerer()
-    {
-        return [this](const QByteArray& request) { return answer(request); };
-    }
-
     Settings& settings() { return m_settings; }
     int restarts() const { return m_restarts; }
-    // Every request so far, in order.
-    QList<QByteArray> requests() const { return m_requests; }
-    void clearRequests() { m_requests.clear(); }
-    // Answers every request with these bytes (empty: silent); nothing: plays the module.
-    void setScriptedReply(std::optional<QByteArray> reply) { m_scripted = std::move(reply); }
+
+protected:
+    QByteArray play(const QByteArray& request) override;
 
 private:
     QByteArray answerText(const QByteArray& body);
@@ -50,8 +43,6 @@ private:
 
     Settings m_settings;
     int m_restarts = 0;
-    QList<QByteArray> m_requests;
-    std::optional<QByteArray> m_scripted;
 };
 
 }
