@@ -24,11 +24,19 @@ if [ $keyring -eq 0 ]; then
     exit $?
 fi
 
-exec dbus-run-session -- bash -c '
-    printf "brivon-test\n" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
-    printf "brivon-test\n" | gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1
+# The keyring daemon is ended by its own PID (the bus names it), so tests
+# running in parallel keep theirs.
+dbus-run-session -- bash -c '
+    printf "brivon-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+    keyring_pid="$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
+        string:org.freedesktop.secrets 2>/dev/null | awk "{print \$2}")"
+    if [ -z "$keyring_pid" ]; then
+        echo "run-isolated: the keyring did not come up on the session bus" >&2
+    fi
     "$@"
     status=$?
-    pkill -u "$(id -u)" -f "gnome-keyring-daemon.*--components=secrets" >/dev/null 2>&1 || true
+    if [ -n "$keyring_pid" ]; then kill "$keyring_pid" 2>/dev/null || true; fi
     exit $status
 ' bash "$@"
+exit $?
