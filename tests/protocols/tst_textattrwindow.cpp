@@ -11,6 +11,7 @@
 #include "platform/processexit.h"
 #include "protocols/configframe.h"
 #include "testkit.h"
+#include "tracecapture.h"
 #include "tools/modsim/attributemodule.h"
 #include "tools/modsim/ptymodule.h"
 #include "tools/modsim/textmodule.h"
@@ -129,11 +130,9 @@ private slots:
 private:
     TextModule& playText();
     AttributeModule& playAttribute();
-    QStringList statusTraces() const;
     void press(int position, const QString& key, bool read = false);
 
     MainWindow* window = nullptr;
-    std::unique_ptr<testkit::TraceRecorder> traces;
     std::unique_ptr<TextModule> text;
     std::unique_ptr<AttributeModule> attribute;
     modsim::PtyModule::Framer framer;
@@ -168,12 +167,12 @@ void TestTextAttrWindow::init()
     window->inConfigMode = false;
     window->configModeRequest = CONFIG_MODE_NONE;
     window->proccessStatus(0, PROCESS_STATUS_READY, QString());
-    traces = std::make_unique<testkit::TraceRecorder>();
+    tracecapture::start();
 }
 
 void TestTextAttrWindow::cleanup()
 {
-    traces.reset();
+    tracecapture::stop();
     // A countdown left running would report into the next case.
     window->proccessStatus(0, PROCESS_STATUS_READY, QString());
     window->statusCountdown = 0;
@@ -199,16 +198,6 @@ AttributeModule& TestTextAttrWindow::playAttribute()
     framer = AttributeModule::frames();
     pty->setAnswer(attribute->answerer());
     return *attribute;
-}
-
-QStringList TestTextAttrWindow::statusTraces() const
-{
-    QStringList statuses;
-    for (const QString& line : traces->messages()) {
-        if (line.startsWith(QLatin1String("proccessStatus=")))
-            statuses << line.mid(int(strlen("proccessStatus=")));
-    }
-    return statuses;
 }
 
 void TestTextAttrWindow::press(int position, const QString& key, bool read)
@@ -272,7 +261,7 @@ void TestTextAttrWindow::textCommands()
     window->inConfigMode = true;
     press(advertisingPosition, key, read);
     QCOMPARE(module.requests(), frames({sent}));
-    QCOMPARE(statusTraces(), (QStringList{"2  ", "5  " + status}));
+    QCOMPARE(tracecapture::statuses(), (QStringList{"2  ", "5  " + status}));
     QCOMPARE(label_status->text(), status);
     // Every accepted text command leaves configuration mode.
     QVERIFY(!window->inConfigMode);
@@ -377,7 +366,7 @@ void TestTextAttrWindow::replyJudgement()
     press(advertisingPosition, key, read);
     QCOMPARE(module.requests().size(), 1);
     const bool accepted = status.endsWith(QStringLiteral("成功"));
-    QCOMPARE(statusTraces(), (QStringList{"2  ", (accepted ? "5  " : "4  ") + status}));
+    QCOMPARE(tracecapture::statuses(), (QStringList{"2  ", (accepted ? "5  " : "4  ") + status}));
     QCOMPARE(label_status->text(), status);
     QCOMPARE(shown(*item), after);
     // Only an accepted text command leaves configuration mode.
@@ -402,7 +391,7 @@ void TestTextAttrWindow::controlCharactersSendNothing()
     window->inConfigMode = true;
     press(advertisingPosition, key);
     QVERIFY(module.requests().isEmpty());
-    QCOMPARE(statusTraces(), QStringList{"4  设置失败"});
+    QCOMPARE(tracecapture::statuses(), QStringList{"4  设置失败"});
     QCOMPARE(label_status->text(), QStringLiteral("设置失败"));
     QVERIFY(window->inConfigMode);
     row(advertisingPosition, key)->lineEdit->clear();
@@ -431,7 +420,7 @@ void TestTextAttrWindow::carrierTestFrameCheck()
     window->inConfigMode = true;
     press(advertisingPosition, "test_carrywave");
     QCOMPARE(module.requests(), frames({hex("032301CF")}));
-    QCOMPARE(statusTraces(), statuses);
+    QCOMPARE(tracecapture::statuses(), statuses);
     if (statuses.size() == 1)
         QVERIFY(window->statusCountdown > 0);
     // The carrier test leaves configuration mode as it was.
@@ -443,7 +432,7 @@ void TestTextAttrWindow::parameterReadEndsInTimeout()
     TextModule& module = playText();
     press(advertisingPosition, "params");
     QCOMPARE(module.requests(), frames({hex("032401A4")}));
-    QCOMPARE(statusTraces(), QStringList{"2  "});
+    QCOMPARE(tracecapture::statuses(), QStringList{"2  "});
     QVERIFY(testkit::waitUntil([] { return label_status->text() == QStringLiteral("请先进入配置模式"); }, 4000));
 }
 
@@ -468,7 +457,7 @@ void TestTextAttrWindow::pressesWithoutCommand()
     window->inConfigMode = true;
     press(advertisingPosition, key, read);
     QVERIFY(module.requests().isEmpty());
-    QVERIFY(statusTraces().isEmpty());
+    QVERIFY(tracecapture::statuses().isEmpty());
     QVERIFY(window->inConfigMode);
 }
 
@@ -510,7 +499,7 @@ void TestTextAttrWindow::attributeRequests()
     press(attributePosition, "set_params");
     QCOMPARE(module.requests(), frames({frame}));
     // No started status for a setting: its outcome is reported at once.
-    QCOMPARE(statusTraces(), (QStringList{"5  设置成功", "5  进入成功"}));
+    QCOMPARE(tracecapture::statuses(), (QStringList{"5  设置成功", "5  进入成功"}));
     if (rfBaud >= 0) {
         QCOMPARE(int(module.settings().rfBaudIndex), rfBaud);
         QCOMPARE(int(module.settings().channel), channel);
@@ -554,7 +543,7 @@ void TestTextAttrWindow::attributeReadFillsForm()
     window->inConfigMode = true;
     press(attributePosition, "get_params");
     QCOMPARE(module.requests(), frames({hex("5AA500000000FF")}));
-    QCOMPARE(statusTraces(), accepted ? QStringList({"2  ", "5  "}) : QStringList({"2  ", "4  设置失败"}));
+    QCOMPARE(tracecapture::statuses(), accepted ? QStringList({"2  ", "5  "}) : QStringList({"2  ", "4  设置失败"}));
     QCOMPARE(label_status->text(), accepted ? QStringLiteral("操作成功") : QStringLiteral("设置失败"));
     QCOMPARE(row(attributePosition, "set_rfBaudrate")->comboBox->currentIndex(), rows.at(0));
     QCOMPARE(row(attributePosition, "set_channel")->spinBox->value(), rows.at(1));
@@ -581,17 +570,17 @@ void TestTextAttrWindow::attributeConfigModeSequence()
     QVERIFY(window->inConfigMode);
     // A failed setting clears the flag, so the next success enters again.
     module.setFault(modsim::Fault::WrongCrc);
-    traces->clear();
+    tracecapture::traces.clear();
     press(attributePosition, "set_params");
-    QCOMPARE(statusTraces(), QStringList{"4  设置失败"});
+    QCOMPARE(tracecapture::statuses(), QStringList{"4  设置失败"});
     QVERIFY(!window->inConfigMode);
     module.setFault(modsim::Fault::NoReply);
     press(attributePosition, "set_params");
     QVERIFY(!window->inConfigMode);
     module.setFault(modsim::Fault::None);
-    traces->clear();
+    tracecapture::traces.clear();
     press(attributePosition, "set_params");
-    QCOMPARE(statusTraces(), (QStringList{"5  设置成功", "5  进入成功"}));
+    QCOMPARE(tracecapture::statuses(), (QStringList{"5  设置成功", "5  进入成功"}));
     QVERIFY(window->inConfigMode);
     QCOMPARE(module.requests().size(), 6);
 }
@@ -622,7 +611,7 @@ void TestTextAttrWindow::attributeActionsAndFlag()
     window->inConfigMode = true;
     press(attributePosition, key);
     QCOMPARE(module.requests(), frames({frame}));
-    QCOMPARE(statusTraces(), fails ? QStringList({"2  ", "4  设置失败"}) : QStringList({"2  ", "5  设置成功"}));
+    QCOMPARE(tracecapture::statuses(), fails ? QStringList({"2  ", "4  设置失败"}) : QStringList({"2  ", "5  设置成功"}));
     QCOMPARE(window->inConfigMode, flagAfter);
 }
 
