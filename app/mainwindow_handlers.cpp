@@ -1,6 +1,8 @@
 // Entry points of the model command handlers, one per configurable model.
 #include "app/mainwindow.h"
 
+#include "protocols/advertisinghandler.h"
+#include "protocols/attributehandler.h"
 #include "protocols/gatewayhandler.h"
 #include "protocols/modulehandlers.h"
 #include "protocols/pingconsole.h"
@@ -59,14 +61,14 @@ void MainWindow::configClick_RM1104_CD(int index, QList<itemUnit_ts>*, QString o
     traceUnhandled("RM1104_CD", index, objectname);
 }
 
-void MainWindow::configClick_RM0124B(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+void MainWindow::configClick_RM0124B(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
-    traceUnhandled("RM0124B", index, objectname);
+    advertisingClick(*this, index, paramsList, objectname, arg);
 }
 
-void MainWindow::configClick_RM0302(int index, QList<itemUnit_ts>*, QString objectname)
+void MainWindow::configClick_RM0302(int index, QList<itemUnit_ts>* paramsList, QString objectname)
 {
-    traceUnhandled("RM0302", index, objectname);
+    attributeClick(*this, index, paramsList, objectname);
 }
 
 void MainWindow::configClick_GW_D48(int index, QList<itemUnit_ts>* paramsList, QString objectname)

@@ -1,0 +1,2 @@
+brivon_add_qtest(tst_textattrwindow SOURCES tst_textattrwindow.cpp LABELS protocols TIMEOUT 180)
+target_link_libraries(tst_textattrwindow PRIVATE brivon_modsim)
