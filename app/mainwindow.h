@@ -3,6 +3,7 @@
 #include "app/processstatus.h"
 #include "common/itemunit.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -51,6 +52,8 @@ public slots:
 
     // Log.
     void displayConsole(QString arg);
+    // Decodes one module reply into the log tab, the status and the version.
+    void decodeCmdProcess(QByteArray src);
 
     // Menu, remote mode, About page, update.
     void action_mqttParams_triggered();

@@ -1,6 +1,8 @@
 // Entry points of the model command handlers, one per configurable model.
 #include "app/mainwindow.h"
 
+#include "protocols/modulehandlers.h"
+
 #include <QDebug>
 
 namespace {
@@ -10,44 +12,44 @@ void traceUnhandled(const char* model, int index, const QString& objectname)
 }
 }
 
-void MainWindow::configClick_RM1102(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+void MainWindow::configClick_RM1102(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
-    traceUnhandled("RM1102", index, objectname);
+    moduleClick(*this, moduleTraits(ModuleModel::RM1102), index, paramsList, objectname, arg);
 }
 
-void MainWindow::configClick_RM1102_NEW(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+void MainWindow::configClick_RM1102_NEW(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
-    traceUnhandled("RM1102_NEW", index, objectname);
+    moduleClick(*this, moduleTraits(ModuleModel::RM1102_NEW), index, paramsList, objectname, arg);
 }
 
-void MainWindow::configClick_RM1104(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+void MainWindow::configClick_RM1104(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
-    traceUnhandled("RM1104", index, objectname);
+    moduleClick(*this, moduleTraits(ModuleModel::RM1104), index, paramsList, objectname, arg);
 }
 
-void MainWindow::configClick_RM1104_CB(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+void MainWindow::configClick_RM1104_CB(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
-    traceUnhandled("RM1104_CB", index, objectname);
+    moduleClick(*this, moduleTraits(ModuleModel::RM1104_CB), index, paramsList, objectname, arg);
 }
 
-void MainWindow::configClick_RM1201(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+void MainWindow::configClick_RM1201(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
-    traceUnhandled("RM1201", index, objectname);
+    moduleClick(*this, moduleTraits(ModuleModel::RM1201), index, paramsList, objectname, arg);
 }
 
-void MainWindow::configClick_RM0403(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+void MainWindow::configClick_RM0403(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
-    traceUnhandled("RM0403", index, objectname);
+    moduleClick(*this, moduleTraits(ModuleModel::RM0403), index, paramsList, objectname, arg);
 }
 
-void MainWindow::configClick_RM0605(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+void MainWindow::configClick_RM0605(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
-    traceUnhandled("RM0605", index, objectname);
+    moduleClick(*this, moduleTraits(ModuleModel::RM0605), index, paramsList, objectname, arg);
 }
 
-void MainWindow::configClick_RM0706_NEW(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+void MainWindow::configClick_RM0706_NEW(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
-    traceUnhandled("RM0706_NEW", index, objectname);
+    moduleClick(*this, moduleTraits(ModuleModel::RM0706_NEW), index, paramsList, objectname, arg);
 }
 
 void MainWindow::configClick_RM1104_CD(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)

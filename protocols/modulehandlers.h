@@ -1,0 +1,60 @@
+#pragma once
+
+// The LoRa module handler family: one implementation of the form commands
+// (configuration mode, actions, settings, parameter read) driven by a table
+// of per-model traits.
+
+#include "common/itemunit.h"
+#include "protocols/paramreply.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class MainWindow;
+class QWidget;
+
+// A value of the parameter reply that fills a form row.
+enum class ParamField {
+    Channel,
+    DownChannel,
+    FreqBand,
+    RfBaudrate,
+    UartBaudrate,
+    RfProtocol,
+    UartOutputMode,
+    RfPower,
+    ChannelStep,
+    DeviceId,
+    TargetId,
+    GroupId,
+};
+
+struct ModuleTraits {
+    QString model;                 // trace label, "RM1104"
+    ReplyLayout layout;            // the parameter reply's layout
+    QStringList keys;              // command keys tested, in dispatch order
+    quint8 protocolCommand;        // code "set_rfProtocol" sends
+    bool configModeReportsOnce;    // an accepted "config_mode" shows only "进入成功"/"退出成功"
+    QList<ParamField> filled;      // fields a parameter read writes into the form
+    QString protocolTraceLabel;    // parameter read trace of byte 19
+    QString outputTraceLabel;      // of byte 17; empty: not traced
+};
+
+enum class ModuleModel { RM1102, RM1102_NEW, RM1104, RM1104_CB, RM1201, RM0403, RM0706_NEW, RM0605 };
+
+const ModuleTraits& moduleTraits(ModuleModel model);
+
+// One form press of a family member: takes the one-command pass (a press
+// while another command runs is ignored) and runs every command whose key
+// objectname contains.
+void moduleClick(MainWindow& window, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
+    const QString& objectname, QWidget* arg);
+// The same for a caller that already holds the pass.
+void runModuleCommands(MainWindow& window, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
+    const QString& objectname, QWidget* arg);
+
+// The command keys of objectname that run, in dispatch order: a key is left
+// out when a longer key of the list that contains it also matches
+// ("set_channel" when "set_channelStep" is pressed).
+QStringList matchedKeys(const QStringList& keys, const QString& objectname);

@@ -1,0 +1,299 @@
+// The module simulator the handler tests rely on: its answers, state and
+// fault modes, its pseudo-terminal and its gateway relay on a real broker.
+#include "protocols/configframe.h"
+#include "protocols/paramreply.h"
+#include "testkit.h"
+#include "tools/modsim/gatewayrelay.h"
+#include "tools/modsim/modulesimulator.h"
+#include "tools/modsim/ptymodule.h"
+
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <mosquitto.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace modsim;
+
+namespace {
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+ModuleSimulator simulatorFor(const QString& model)
+{
+    const std::optional<ModelProfile> profile = profileFor(model);
+    return ModuleSimulator(profile.value_or(ModelProfile{model, ReplyLayout::Standard31, false}));
+}
+
+// The tool's end of a simulator's pseudo-terminal.
+class SerialEnd : public QObject {
+public:
+    explicit SerialEnd(const QString& path)
+    {
+        m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_fd < 0)
+            return;
+        termios tio {};
+        ::tcgetattr(m_fd, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(m_fd, TCSANOW, &tio);
+        m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+            char buffer[512];
+            ssize_t n;
+            while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+                received.append(buffer, int(n));
+                arrivals << int(timer.elapsed());
+            }
+        });
+    }
+    ~SerialEnd() override
+    {
+        delete m_notifier;
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool send(const QByteArray& bytes)
+    {
+        timer.start();
+        return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+    QByteArray received;
+    QList<int> arrivals;
+    QElapsedTimer timer;
+
+private:
+    int m_fd = -1;
+    QSocketNotifier* m_notifier = nullptr;
+};
+}
+
+class TestModuleSimulator : public QObject {
+    Q_OBJECT
+private slots:
+    void answers_data();
+    void answers();
+    void settingsReadBack_data();
+    void settingsReadBack();
+    void faults_data();
+    void faults();
+    void factoryResetAndConfigMode();
+    void replyInAnotherLayout();
+    void ptyRoundTrip_data();
+    void ptyRoundTrip();
+    void gatewayRelay();
+};
+
+void TestModuleSimulator::answers_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("enter config") << "RM1104" << hex("0326018E") << hex("03550113");
+    QTest::newRow("leave config") << "RM1104" << hex("03260089") << hex("03550113");
+    QTest::newRow("channel 16") << "RM1201" << hex("0301103C") << hex("03550113");
+    QTest::newRow("device id") << "RM1102" << hex("060D785634126F") << hex("03550113");
+    QTest::newRow("group 16 refused") << "RM1104" << buildCommandFrame(CMD_SET_GROUP_ID, 0x10) << hex("03EE00CC");
+    QTest::newRow("RM1102 has no 0x0A") << "RM1102" << buildCommandFrame(CMD_SET_RF_PROTOCOL, 1) << hex("03EE00CC");
+    QTest::newRow("RM1102 group refused") << "RM1102" << buildCommandFrame(CMD_SET_GROUP_ID, 1) << hex("03EE00CC");
+    QTest::newRow("unknown command") << "RM0605" << buildCommandFrame(0x77, 1) << hex("03EE00CC");
+    QTest::newRow("id in a short frame") << "RM0605" << buildCommandFrame(CMD_SET_DEVICE_ID, 1) << hex("03EE00CC");
+    QTest::newRow("bad crc is ignored") << "RM1104" << hex("0326018F") << QByteArray();
+    QTest::newRow("length byte off is ignored") << "RM1104" << hex("0426018E") << QByteArray();
+}
+
+void TestModuleSimulator::answers()
+{
+    QFETCH(QString, model);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    ModuleSimulator module = simulatorFor(model);
+    QCOMPARE(module.answer(request).toHex(' '), reply.toHex(' '));
+}
+
+void TestModuleSimulator::settingsReadBack_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("layout");
+    for (const QString& code : modelCodes())
+        QTest::newRow(code.toLatin1()) << code << int(profileFor(code)->layout);
+}
+
+void TestModuleSimulator::settingsReadBack()
+{
+    QFETCH(QString, model);
+    QFETCH(int, layout);
+    ModuleSimulator module = simulatorFor(model);
+    module.setSoftVersion(0x12);
+    const bool hasGroup = layoutHasTargetAndGroup(ReplyLayout(layout));
+    QVERIFY(verdictReplyPassesCheck(module.answer(buildCommandFrame(CMD_SET_CHANNEL, 16))));
+    QVERIFY(verdictReplyPassesCheck(module.answer(buildCommandFrame(CMD_SET_CHANNEL_STEP, 20))));
+    QVERIFY(verdictReplyPassesCheck(module.answer(buildNumberFrame(CMD_SET_DEVICE_ID, 0x12345678))));
+    const quint8 protocolCommand = model == QLatin1String("RM1102") ? CMD_SET_UART_OUTPUT_MODE : CMD_SET_RF_PROTOCOL;
+    QCOMPARE(module.answer(buildCommandFrame(protocolCommand, 1)), ModuleSimulator::ackFrame());
+    if (hasGroup) {
+        QCOMPARE(module.answer(buildNumberFrame(CMD_SET_TARGET_ID, 0xCAFE)), ModuleSimulator::ackFrame());
+        QCOMPARE(module.answer(buildCommandFrame(CMD_SET_GROUP_ID, 0x0A)), ModuleSimulator::ackFrame());
+    }
+    const QByteArray reply = module.answer(buildCommandFrame(CMD_GET_PARAMS, 1));
+    QCOMPARE(reply.size(), layout);
+    const std::optional<ParamReply> values = decodeParamReply(reply, ReplyLayout(layout));
+    QVERIFY(values);
+    QCOMPARE(int(values->softVersion), 0x12);
+    QCOMPARE(int(values->channel), 16);
+    QCOMPARE(int(values->channelStep), 20);
+    QCOMPARE(int(values->rfProtocol), 1);
+    QCOMPARE(values->deviceId, 0x12345678u);
+    QCOMPARE(values->targetId, hasGroup ? 0xCAFEu : 0u);
+    QCOMPARE(int(values->groupId), hasGroup ? 0x0A : 0);
+    QCOMPARE(module.requests().size(), hasGroup ? 7 : 5);
+}
+
+void TestModuleSimulator::faults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("replies");
+    QTest::addColumn<bool>("passesCheck");
+    QTest::addColumn<int>("verdict");
+    QTest::newRow("none") << "none" << true << true << int(REPLY_ACK);
+    QTest::newRow("no reply") << "no-reply" << false << false << 0;
+    QTest::newRow("wrong crc") << "wrong-crc" << true << false << int(REPLY_ACK);
+    QTest::newRow("wrong length") << "wrong-length" << true << false << int(REPLY_ACK);
+    QTest::newRow("refuse") << "refuse" << true << true << int(REPLY_NACK);
+}
+
+void TestModuleSimulator::faults()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, replies);
+    QFETCH(bool, passesCheck);
+    QFETCH(int, verdict);
+    ModuleSimulator module = simulatorFor("RM1104");
+    module.setFault(*faultFromName(fault));
+    for (const QByteArray& request : {buildCommandFrame(CMD_CONFIG_MODE, 1), buildCommandFrame(CMD_GET_PARAMS, 1)}) {
+        const QByteArray reply = module.answer(request);
+        QCOMPARE(!reply.isEmpty(), replies);
+        const bool isParams = request.at(1) == char(CMD_GET_PARAMS) && verdict == REPLY_ACK;
+        QCOMPARE(isParams ? replyPassesCheck(reply, 31) : verdictReplyPassesCheck(reply), passesCheck);
+        if (replies)
+            QCOMPARE(int(quint8(reply.at(1))), isParams ? int(REPLY_PARAMS) : verdict);
+    }
+    QVERIFY(!faultFromName("sometimes"));
+}
+
+void TestModuleSimulator::factoryResetAndConfigMode()
+{
+    ModuleSimulator module = simulatorFor("RM1104");
+    module.setRequireConfigMode(true);
+    QVERIFY(module.answer(buildCommandFrame(CMD_SET_CHANNEL, 9)).isEmpty());
+    module.answer(buildCommandFrame(CMD_CONFIG_MODE, 1));
+    QVERIFY(module.inConfigMode());
+    QCOMPARE(module.answer(buildCommandFrame(CMD_SET_CHANNEL, 9)), ModuleSimulator::ackFrame());
+    module.answer(buildNumberFrame(CMD_SET_ROLL_ID, 0x55AA));
+    QCOMPARE(module.rollId(), 0x55AAu);
+    QCOMPARE(module.answer(buildCommandFrame(CMD_FACTORY_RESET, 1)), ModuleSimulator::ackFrame());
+    QVERIFY(!module.inConfigMode());
+    QCOMPARE(int(module.settings().channel), 0);
+    QCOMPARE(int(module.settings().channelStep), 100);
+    QCOMPARE(module.rollId(), 0u);
+    module.setRefusedCommands({CMD_CONFIG_MODE});
+    QCOMPARE(module.answer(buildCommandFrame(CMD_CONFIG_MODE, 1)), ModuleSimulator::refusalFrame());
+    QVERIFY(!module.inConfigMode());
+}
+
+void TestModuleSimulator::replyInAnotherLayout()
+{
+    ModuleSimulator module = simulatorFor("RM0706_NEW");
+    module.setReplyLayout(ReplyLayout::Standard31);
+    const QByteArray reply = module.answer(buildCommandFrame(CMD_GET_PARAMS, 1));
+    QCOMPARE(reply.size(), 31);
+    QVERIFY(!decodeParamReply(reply, ReplyLayout::Sync32));
+    QVERIFY(decodeParamReply(reply, ReplyLayout::Standard31));
+}
+
+void TestModuleSimulator::ptyRoundTrip_data()
+{
+    QTest::addColumn<int>("splitGapMs");
+    QTest::addColumn<int>("pieces");
+    QTest::newRow("one piece") << -1 << 1;
+    QTest::newRow("split, long gap") << 150 << 2;
+}
+
+void TestModuleSimulator::ptyRoundTrip()
+{
+    QFETCH(int, splitGapMs);
+    QFETCH(int, pieces);
+    ModuleSimulator module = simulatorFor("RM0605");
+    PtyModule pty(module.answerer());
+    QVERIFY(pty.isOpen());
+    pty.setSplitGap(splitGapMs);
+    SerialEnd tool(pty.slavePath());
+    // A request written in two parts is still one frame.
+    const QByteArray request = buildCommandFrame(CMD_GET_PARAMS, 1);
+    QVERIFY(tool.send(request.left(2)));
+    QVERIFY(tool.send(request.mid(2)));
+    QVERIFY(testkit::waitUntil([&] { return tool.received.size() >= 32; }, 5000));
+    QCOMPARE(tool.received.size(), 32);
+    QVERIFY(decodeParamReply(tool.received, ReplyLayout::Sync32));
+    QCOMPARE(tool.arrivals.size(), pieces);
+    if (pieces == 2)
+        QVERIFY(tool.arrivals.last() - tool.arrivals.first() >= splitGapMs - 10);
+    QCOMPARE(module.requests(), QList<QByteArray>{request});
+}
+
+void TestModuleSimulator::gatewayRelay()
+{
+    testkit::MosquittoBroker broker;
+    QVERIFY(broker.start());
+    ModuleSimulator module = simulatorFor("RM1104");
+    GatewayRelay relay(QStringLiteral("G7"), module.answerer());
+    QCOMPARE(relay.commandTopic(), QStringLiteral("thing/G7/gw/config/get"));
+    QCOMPARE(relay.replyTopic(), QStringLiteral("thing/G7/sv/config/push"));
+    QVERIFY(relay.start(QStringLiteral("127.0.0.1"), broker.port()));
+    QVERIFY(testkit::waitUntil([&] { return relay.isReady(); }, 5000));
+
+    // A plain client in the tool's place.
+    struct Inbox {
+        QMutex mutex;
+        QList<QByteArray> messages;
+        bool subscribed = false;
+    } inbox;
+    mosquitto* client = mosquitto_new(nullptr, true, &inbox);
+    QVERIFY(client);
+    mosquitto_subscribe_callback_set(client, [](mosquitto*, void* box, int, int, const int*) {
+        auto* in = static_cast<Inbox*>(box);
+        QMutexLocker lock(&in->mutex);
+        in->subscribed = true;
+    });
+    mosquitto_message_callback_set(client, [](mosquitto*, void* box, const mosquitto_message* message) {
+        auto* in = static_cast<Inbox*>(box);
+        QMutexLocker lock(&in->mutex);
+        in->messages << QByteArray(static_cast<const char*>(message->payload), message->payloadlen);
+    });
+    QCOMPARE(mosquitto_connect(client, "127.0.0.1", broker.port(), 30), int(MOSQ_ERR_SUCCESS));
+    QCOMPARE(mosquitto_loop_start(client), int(MOSQ_ERR_SUCCESS));
+    mosquitto_subscribe(client, nullptr, "thing/G7/sv/config/push", 0);
+    auto locked = [&inbox](auto read) {
+        QMutexLocker lock(&inbox.mutex);
+        return read();
+    };
+    QVERIFY(testkit::waitUntil([&] { return locked([&] { return inbox.subscribed; }); }, 5000));
+
+    const QByteArray request = buildCommandFrame(CMD_CONFIG_MODE, 1);
+    mosquitto_publish(client, nullptr, "thing/G7/gw/config/get", request.size(), request.constData(), 0, false);
+    QVERIFY(testkit::waitUntil([&] { return locked([&] { return inbox.messages.size() == 1; }); }, 5000));
+    QCOMPARE(locked([&] { return inbox.messages.first(); }), ModuleSimulator::ackFrame());
+    QVERIFY(module.inConfigMode());
+
+    mosquitto_disconnect(client);
+    mosquitto_loop_stop(client, true);
+    mosquitto_destroy(client);
+}
+
+QTEST_GUILESS_MAIN(TestModuleSimulator)
+#include "tst_modsim.moc"
