@@ -1,0 +1,3 @@
+brivon_add_qtest(tst_gatewaycodecs SOURCES tst_gatewaycodecs.cpp LABELS protocols)
+brivon_add_qtest(tst_countdowncodecs SOURCES tst_countdowncodecs.cpp LABELS protocols)
+brivon_add_qtest(tst_textattrcodecs SOURCES tst_textattrcodecs.cpp LABELS protocols)
