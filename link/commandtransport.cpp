@@ -1,17 +1,114 @@
 #include "link/commandtransport.h"
 
+#include "app/mainwindow.h"
+#include "common/logdisplay.h"
+#include "link/mymqttconfig.h"
+#include "link/myserialport.h"
+#include "link/secretredactor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <climits>
+
+namespace {
+void logLine(const QString& line)
+{
+    if (logDisplay_ui)
+        logDisplay_ui->set(line);
+}
+
+QString hexLine(const char* direction, const QByteArray& shown)
+{
+    return QStringLiteral("%1%2>>%3").arg(QLatin1String(direction)).arg(shown.size()).arg(QString::fromLatin1(shown.toHex()));
+}
+
+void logSent(const QByteArray& shown)
+{
+    logLine(hexLine("T>>> ", shown));
+    const int zero = shown.indexOf('\0');
+    const QString text = QString::fromUtf8(zero < 0 ? shown : shown.left(zero));
+    logLine(QStringLiteral("T>>> %1>>").arg(shown.size()) + text);
+}
+
+bool remoteMode()
+{
+    return checkBox_remoteOperation && checkBox_remoteOperation->isChecked() && mqttConfig_ui;
+}
+
+QByteArray waitForRemoteReply(uint timeout_ms)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    mqttConfig_ui->mqttRecvArray.clear();
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(mqttConfig_ui, &MyMqttConfig::replyCollected, &loop, &QEventLoop::quit);
+    for (;;) {
+        if (quint64(elapsed.elapsed()) >= timeout_ms) {
+            qDebug() << "--------------------------mySerialPort_handle->write  time out" << timeout_ms;
+            return QByteArray();
+        }
+        if (!mqttConfig_ui->mqttRecvArray.isEmpty()) {
+            const QByteArray reply = mqttConfig_ui->mqttRecvArray;
+            mqttConfig_ui->mqttRecvArray.clear();
+            return reply;
+        }
+        deadline.start(int(qMin<quint64>(timeout_ms - quint64(elapsed.elapsed()), INT_MAX)));
+        loop.exec();
+    }
+}
+
+QByteArray sendAndWait(const QByteArray& bytes, uint timeout_ms, bool logReply, bool traceHex)
+{
+    const QByteArray shown = redactSecrets(bytes);
+    logSent(shown);
+    if (traceHex)
+        qDebug() << "pubTopic11=" << timeout_ms << shown.toHex();
+    else
+        qDebug() << "pubTopic11=" << timeout_ms;
+
+    if (remoteMode()) {
+        qDebug() << "sendData=" << shown;
+        const QString gatewayId = mqttConfig_ui->comboBox_mqtt_gatewayId->currentText();
+        if (!gatewayIdIsValid(gatewayId)) {
+            qDebug() << "gateway ID refused for the command topic:" << gatewayId;
+            return QByteArray();
+        }
+        const QString topic = QStringLiteral("thing/%1/gw/config/get").arg(gatewayId);
+        mqttConfig_ui->publish(topic, bytes, 0, false);
+        qDebug() << "pubTopic=" << topic;
+        return waitForRemoteReply(timeout_ms);
+    }
+
+    qDebug() << "--------------------------mySerialPort_handle->write" << timeout_ms;
+    if (!mySerialPort_handle)
+        return QByteArray();
+    mySerialPort_handle->write(bytes.constData(), bytes.size());
+    if (timeout_ms == 0)
+        return QByteArray();
+    const QByteArray reply = mySerialPort_handle->getRecv(int(qMin<uint>(timeout_ms, INT_MAX)));
+    if (logReply)
+        logLine(hexLine("R<<< ", redactSecrets(reply)));
+    return reply;
+}
+}
+
 QByteArray sendCmdAndWait(const char* data, quint16 len, uint timeout_ms)
 {
-    Q_UNUSED(data);
-    Q_UNUSED(len);
-    Q_UNUSED(timeout_ms);
-    return QByteArray();
+    return sendAndWait(QByteArray(data, len), timeout_ms, true, false);
 }
 
 QByteArray sendCmdStringAndWait(QString cmd, uint timeout_ms)
 {
-    const QByteArray bytes = cmd.toUtf8();
-    return sendCmdAndWait(bytes.constData(), quint16(bytes.size()), timeout_ms);
+    return sendAndWait(cmd.toUtf8(), timeout_ms, false, true);
 }
 
 QByteArray hexStr2ByteArray(QString& hex)

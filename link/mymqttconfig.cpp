@@ -18,3 +18,12 @@ void MyMqttConfig::publish(const QString& topic, const QByteArray& message, quin
     Q_UNUSED(qos);
     Q_UNUSED(retain);
 }
+
+bool gatewayIdIsValid(const QString& gatewayId)
+{
+    for (const QChar c : gatewayId) {
+        if (c == QLatin1Char('+') || c == QLatin1Char('#') || c == QLatin1Char('/') || c.unicode() == 0)
+            return false;
+    }
+    return true;
+}

@@ -18,6 +18,13 @@ public:
     bool mqttConnected = false;
 
     void publish(const QString& topic, const QByteArray& message, quint8 qos, bool retain);
+
+signals:
+    // A payload was appended to mqttRecvArray.
+    void replyCollected();
 };
+
+// A gateway ID fit to be a topic level: no "+", "#", "/" or NUL.
+bool gatewayIdIsValid(const QString& gatewayId);
 
 extern MyMqttConfig* mqttConfig_ui;

@@ -1,18 +1,166 @@
 #include "link/myserialport.h"
 
+#include "platform/appsettings.h"
+
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+#include <QSettings>
+#include <QTime>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 mySerialPort* mySerialPort_handle = nullptr;
+
+namespace {
+const QString styleLedClosed = QStringLiteral("background-color:red;border-radius: 10px;");
+const QString styleLedOpen = QStringLiteral("background-color:green;border-radius: 10px;");
+
+QMutex enumeratorMutex;
+mySerialPort::PortEnumerator& enumerator()
+{
+    static mySerialPort::PortEnumerator e;
+    return e;
+}
+
+QString timeText()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
+QString entryText(const SerialPortEntry& port)
+{
+    return QStringLiteral("%1 %2").arg(port.portName, port.description);
+}
+}
+
+MyComboBox::MyComboBox(QWidget* parent)
+    : QComboBox(parent)
+{
+}
+
+void MyComboBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+    QComboBox::mousePressEvent(event);
+}
+
+void mySerialPort::setPortEnumerator(PortEnumerator e)
+{
+    QMutexLocker lock(&enumeratorMutex);
+    enumerator() = std::move(e);
+}
+
+QList<SerialPortEntry> mySerialPort::availablePorts()
+{
+    PortEnumerator e;
+    {
+        QMutexLocker lock(&enumeratorMutex);
+        e = enumerator();
+    }
+    if (e)
+        return e();
+    QList<SerialPortEntry> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports.append({info.portName(), info.description()});
+    return ports;
+}
 
 mySerialPort::mySerialPort(QObject* parent)
     : QThread(parent)
 {
+    baudRateList = QStringList{"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200", "250000", "500000"};
+    parityTextList = QStringList{"No", "Even", "Odd", "Space", "Mark"};
+    const quint8 parities[5] = {QSerialPort::NoParity, QSerialPort::EvenParity, QSerialPort::OddParity,
+        QSerialPort::SpaceParity, QSerialPort::MarkParity};
+    std::copy(std::begin(parities), std::end(parities), std::begin(parityTable));
+
     uiLayout = new QHBoxLayout;
-    uiLayout->addWidget(new QLabel(QStringLiteral("串口选择")));
+    comboBox_serialport = new MyComboBox;
+    comboBox_baut = new QComboBox;
+    comboBox_parity = new QComboBox;
+    pushButton_openport = new QPushButton(QStringLiteral("打开"));
+    pushButton_openport->setObjectName(QStringLiteral("pushButton_openport"));
+    pushButton_closeport = new QPushButton(QStringLiteral("关闭"));
+    pushButton_closeport->setObjectName(QStringLiteral("pushButton_closeport"));
+    label_portLed = new QLabel;
+    settings = openAppSettings();
+
+    auto* portGroup = new QHBoxLayout;
+    portGroup->addWidget(new QLabel(QStringLiteral("串口选择")));
+    comboBox_serialport->setObjectName(QStringLiteral("comboBox_serialport"));
+    portGroup->addWidget(comboBox_serialport);
+    uiLayout->addLayout(portGroup);
+    fillPortBox();
+    const QString storedPort = settings->value(QStringLiteral("serial_com")).toString();
+    if (!storedPort.isEmpty()) {
+        const int index = comboBox_serialport->findText(storedPort, Qt::MatchExactly);
+        if (index >= 0)
+            comboBox_serialport->setCurrentIndex(index);
+    }
+    connect(comboBox_serialport, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &mySerialPort::comboBox_serialport_currentIndexChange);
+    connect(comboBox_serialport, &MyComboBox::clicked, this, &mySerialPort::comboBox_serialport_clicked);
+
+    auto* baudGroup = new QHBoxLayout;
+    baudGroup->addWidget(new QLabel(QStringLiteral("波特率")));
+    comboBox_baut->setEditable(true);
+    comboBox_baut->addItems(baudRateList);
+    restoreBoxText(comboBox_baut, QStringLiteral("serial_baudrate"));
+    baudGroup->addWidget(comboBox_baut);
+    uiLayout->addLayout(baudGroup);
+    connect(comboBox_baut, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &mySerialPort::comboBox_baut_currentIndexChange);
+
+    auto* parityGroup = new QHBoxLayout;
+    parityGroup->addWidget(new QLabel(QStringLiteral("校验位")));
+    comboBox_parity->setEditable(true);
+    comboBox_parity->addItems(parityTextList);
+    restoreBoxText(comboBox_parity, QStringLiteral("serial_parity"));
+    parityGroup->addWidget(comboBox_parity);
+    uiLayout->addLayout(parityGroup);
+    connect(comboBox_parity, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &mySerialPort::comboBox_parity_currentIndexChange);
+
+    connect(pushButton_openport, &QPushButton::clicked, this, &mySerialPort::pushButton_openport_clicked);
+    connect(pushButton_closeport, &QPushButton::clicked, this, &mySerialPort::pushButton_closeport_clicked);
+    uiLayout->addWidget(pushButton_openport);
+    uiLayout->addWidget(pushButton_closeport);
+    label_portLed->setFixedSize(20, 20);
+    label_portLed->setStyleSheet(styleLedClosed);
+    uiLayout->addWidget(label_portLed);
+
+    serialPort = new QSerialPort(this);
+    serialPort->setBaudRate(comboBox_baut->currentText().toInt());
+    applyPortName(portNameFromBoxText());
+    serialPort->setDataBits(QSerialPort::Data8);
+    serialPort->setStopBits(QSerialPort::OneStop);
+    applyParity();
+    serialPort->setFlowControl(QSerialPort::NoFlowControl);
+    {
+        QMutexLocker lock(&linkMutex);
+        selectedPortName = portNameFromBoxText();
+        portBaudRate = serialPort->baudRate();
+        portIsOpen = false;
+    }
+
+    connect(serialPort, SIGNAL(readyRead()), this, SLOT(uartPortCallBack()));
+    connect(this, &mySerialPort::threadCallBack, this, &mySerialPort::threadCallBackHandler);
+    start(QThread::InheritPriority);
 }
 
 mySerialPort::~mySerialPort()
 {
+    qDebug() << "~mySerialPort";
     stopWorker();
 }
 
@@ -21,24 +169,353 @@ QHBoxLayout* mySerialPort::getUi()
     return uiLayout;
 }
 
+bool mySerialPort::isPortOpen() const
+{
+    return serialPort->isOpen();
+}
+
+QString mySerialPort::portNameFromBoxText() const
+{
+    const QString text = comboBox_serialport->currentText();
+    const int blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
+}
+
+void mySerialPort::fillPortBox()
+{
+    comboBox_serialport->clear();
+    for (const SerialPortEntry& port : availablePorts())
+        comboBox_serialport->addItem(entryText(port));
+}
+
+void mySerialPort::restoreBoxText(QComboBox* box, const QString& key)
+{
+    const QVariant stored = settings->value(key);
+    if (!stored.isValid())
+        return;
+    const QString text = stored.toString();
+    const int index = box->findText(text, Qt::MatchExactly);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    else
+        box->setEditText(text);
+}
+
+void mySerialPort::applyParity()
+{
+    const int index = comboBox_parity->currentIndex();
+    // A typed entry beyond the five known ones applies no parity.
+    const quint8 parity = index >= 0 && index < 5 ? parityTable[index] : quint8(QSerialPort::NoParity);
+    serialPort->setParity(QSerialPort::Parity(parity));
+}
+
+void mySerialPort::applyPortName(const QString& name)
+{
+    serialPort->setPortName(name);
+    appliedPortName = name;
+}
+
+void mySerialPort::publishOpenState()
+{
+    QMutexLocker lock(&linkMutex);
+    portIsOpen = serialPort->isOpen();
+    openPortName = portIsOpen ? appliedPortName : QString();
+    wakePending = true;
+    workerWake.wakeAll();
+}
+
+void mySerialPort::publishSelectedName()
+{
+    QMutexLocker lock(&linkMutex);
+    selectedPortName = portNameFromBoxText();
+}
+
+void mySerialPort::publishBaudRate()
+{
+    QMutexLocker lock(&linkMutex);
+    portBaudRate = serialPort->baudRate();
+}
+
 void mySerialPort::write(const char* data, qlonglong len)
 {
-    Q_UNUSED(data);
-    Q_UNUSED(len);
+    if (!serialPort->isOpen()) {
+        QByteArray pending;
+        {
+            QMutexLocker lock(&linkMutex);
+            pending = uartRecvArray;
+        }
+        emit callBack(SPOS_SERIALPORT_ERROR_WRITE, pending);
+        return;
+    }
+    serialPort->write(data, len);
+    serialPort->waitForBytesWritten(1000);
 }
 
 QByteArray mySerialPort::getRecv(int timeout_ms)
 {
-    Q_UNUSED(timeout_ms);
-    return QByteArray();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    {
+        QMutexLocker lock(&linkMutex);
+        uartRecvFrame.clear();
+    }
+    const bool open = serialPort->isOpen();
+    if (!open) {
+        QByteArray pending;
+        {
+            QMutexLocker lock(&linkMutex);
+            pending = uartRecvArray;
+        }
+        emit callBack(SPOS_SERIALPORT_ERROR_WRITE, pending);
+    } else {
+        qDebug() << "mySerialPort" << timeText() << "------------";
+    }
+
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (open)
+        connect(this, &mySerialPort::frameHandedOver, &loop, &QEventLoop::quit);
+    while (elapsed.elapsed() < timeout_ms) {
+        if (open) {
+            QMutexLocker lock(&linkMutex);
+            if (!uartRecvFrame.isEmpty())
+                return uartRecvFrame;
+        }
+        deadline.start(int(timeout_ms - elapsed.elapsed()));
+        loop.exec();
+    }
+    if (open)
+        qDebug() << "mySerialPort" << timeText() << "time out------------";
+    QMutexLocker lock(&linkMutex);
+    return uartRecvFrame;
 }
 
 void mySerialPort::stopWorker()
 {
+    {
+        QMutexLocker lock(&linkMutex);
+        stopRequested = true;
+        workerWake.wakeAll();
+    }
     requestInterruption();
     wait();
 }
 
+void mySerialPort::uartPortCallBack()
+{
+    const QByteArray bytes = serialPort->readAll();
+    if (bytes.isEmpty())
+        return;
+    int dropped = 0;
+    {
+        QMutexLocker lock(&linkMutex);
+        uartRecvArray.append(bytes);
+        if (uartRecvArray.size() > serialAccumulatorCap) {
+            dropped = uartRecvArray.size() - serialAccumulatorCap;
+            uartRecvArray.remove(0, dropped);
+        }
+        wakePending = true;
+        workerWake.wakeAll();
+    }
+    if (dropped > 0)
+        qDebug() << "uartRecvArray full, oldest bytes dropped:" << dropped;
+}
+
+void mySerialPort::threadCallBackHandler(int status)
+{
+    switch (status) {
+    case PORT_EVENT_REOPEN:
+        // A notice posted before the user opened the port is stale.
+        if (serialPort->isOpen())
+            return;
+        applyPortName(portNameFromBoxText());
+        break;
+    case PORT_EVENT_LOST:
+        handlePortLost(appliedPortName);
+        break;
+    case PORT_EVENT_OPENED:
+        label_portLed->setStyleSheet(styleLedOpen);
+        break;
+    case PORT_EVENT_CLOSED:
+        label_portLed->setStyleSheet(styleLedClosed);
+        break;
+    default:
+        break;
+    }
+}
+
+void mySerialPort::handlePortLost(const QString& portName)
+{
+    if (!serialPort->isOpen() || appliedPortName != portName)
+        return;
+    qDebug() << "port lost, closing" << portName;
+    serialPort->close();
+    publishOpenState();
+}
+
+void mySerialPort::pushButton_openport_clicked()
+{
+    qDebug() << "pushButton_openport clicked";
+    {
+        QMutexLocker lock(&linkMutex);
+        noAutoReopen = false;
+    }
+    if (!serialPort->isOpen())
+        serialPort->open(QIODevice::ReadWrite);
+    publishOpenState();
+    if (!serialPort->isOpen())
+        return;
+    settings->setValue(QStringLiteral("serial_com"), comboBox_serialport->currentText());
+    settings->setValue(QStringLiteral("serial_baudrate"), comboBox_baut->currentText());
+    settings->setValue(QStringLiteral("serial_parity"), comboBox_parity->currentText());
+    settings->sync();
+}
+
+void mySerialPort::pushButton_closeport_clicked()
+{
+    qDebug() << "pushButton_closeport clicked";
+    serialPort->close();
+    {
+        QMutexLocker lock(&linkMutex);
+        noAutoReopen = true;
+    }
+    publishOpenState();
+}
+
+void mySerialPort::reopenAfterChange(const std::function<void()>& applyChange)
+{
+    if (serialPort->isOpen()) {
+        {
+            QMutexLocker lock(&linkMutex);
+            noAutoReopen = true;
+        }
+        serialPort->close();
+        publishOpenState();
+    }
+    // Applied to the closed port, so the open configures the line afresh.
+    applyChange();
+    serialPort->open(QIODevice::ReadWrite);
+    publishOpenState();
+    QMutexLocker lock(&linkMutex);
+    noAutoReopen = false;
+}
+
+void mySerialPort::comboBox_baut_currentIndexChange(int index)
+{
+    qDebug() << "comboBox_baut currentIndexChange" << index;
+    reopenAfterChange([this] {
+        serialPort->setBaudRate(comboBox_baut->currentText().toInt());
+        publishBaudRate();
+    });
+}
+
+void mySerialPort::comboBox_parity_currentIndexChange(int index)
+{
+    qDebug() << "comboBox_parity currentIndexChange" << index;
+    reopenAfterChange([this] { applyParity(); });
+}
+
+void mySerialPort::comboBox_serialport_currentIndexChange(int index)
+{
+    if (portListRefreshing) {
+        qDebug() << "comboBox_serialport currentIndexChange auto" << index;
+        return;
+    }
+    reopenAfterChange([this] {
+        applyPortName(portNameFromBoxText());
+        publishSelectedName();
+    });
+    qDebug() << "comboBox_serialport currentIndexChange" << index << (serialPort->isOpen() ? "true" : "false");
+}
+
+void mySerialPort::comboBox_serialport_clicked()
+{
+    qDebug() << "comboBox_serialport clicked";
+    portListRefreshing = true;
+    const QString remembered = comboBox_serialport->currentText();
+    fillPortBox();
+    const int index = comboBox_serialport->findText(remembered, Qt::MatchExactly);
+    if (index >= 0)
+        comboBox_serialport->setCurrentIndex(index);
+    portListRefreshing = false;
+    publishSelectedName();
+}
+
 void mySerialPort::run()
 {
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    SerialWorkerPass pass;
+    const milliseconds passLength(1);
+    const auto deadlineAt = [](Clock::time_point t) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(t - Clock::now());
+        return QDeadlineTimer(left.count() > 0 ? left : std::chrono::nanoseconds(0), Qt::PreciseTimer);
+    };
+
+    Clock::time_point nextPass = Clock::now() + passLength;
+    QMutexLocker lock(&linkMutex);
+    while (!stopRequested && !isInterruptionRequested()) {
+        const bool idle = uartRecvArray.isEmpty() && pass.frameGapAtRest() && portIsOpen == pass.lastOpenState()
+            && !wakePending;
+        if (idle) {
+            // Nothing to frame: sleep until the next scan or rename pass is due.
+            const int due = pass.passesUntilDue();
+            const Clock::time_point dueTime = nextPass + (due - 1) * passLength;
+            while (!wakePending && !stopRequested && Clock::now() < dueTime)
+                workerWake.wait(&linkMutex, deadlineAt(dueTime));
+            const Clock::time_point now = Clock::now();
+            int passesGone = now < nextPass ? 1 : int((now - nextPass) / passLength) + 1;
+            passesGone = std::min(passesGone, due);
+            pass.skipIdlePasses(passesGone - 1);
+            nextPass = std::max(nextPass + (passesGone - 1) * passLength, now);
+        } else {
+            while (!stopRequested && Clock::now() < nextPass)
+                workerWake.wait(&linkMutex, deadlineAt(nextPass));
+        }
+        wakePending = false;
+        if (stopRequested)
+            break;
+
+        const int size = uartRecvArray.size();
+        const qint32 baudRate = portBaudRate;
+        const bool handOver = pass.frameGapPass(size, baudRate);
+        QByteArray frame;
+        if (handOver) {
+            uartRecvFrame = uartRecvArray;
+            uartRecvArray.clear();
+            frame = uartRecvFrame;
+        }
+        const bool open = portIsOpen;
+        const bool noReopen = noAutoReopen;
+        const QString scanTarget = open ? openPortName : selectedPortName;
+        lock.unlock();
+
+        if (handOver) {
+            const int limit = SerialWorkerPass::quietPassLimit(baudRate);
+            qDebug() << limit << baudRate << (1000.0 / (baudRate > 0 ? baudRate : 9600) * 8.0 * 50.0)
+                     << "run uartRecvArray:" << size << frame.toHex();
+            emit frameHandedOver();
+        }
+        const SerialWorkerPass::Supervision s = pass.supervisionPass(open, noReopen, [&scanTarget] {
+            const QList<SerialPortEntry> ports = availablePorts();
+            return std::any_of(ports.begin(), ports.end(),
+                [&scanTarget](const SerialPortEntry& p) { return p.portName == scanTarget; });
+        });
+        if (s.postLost)
+            QMetaObject::invokeMethod(this, [this, scanTarget] { handlePortLost(scanTarget); }, Qt::QueuedConnection);
+        if (s.postReopen)
+            emit threadCallBack(PORT_EVENT_REOPEN);
+        if (s.indicatorEvent >= 0)
+            emit threadCallBack(s.indicatorEvent);
+
+        const Clock::time_point now = Clock::now();
+        nextPass += passLength;
+        // After a stall (a slow port listing) pace on from now instead of racing.
+        if (now - nextPass > 20 * passLength)
+            nextPass = now + passLength;
+        lock.relock();
+    }
 }

@@ -1,0 +1,81 @@
+#pragma once
+
+// A simulated device on a pseudo-terminal, listed to the serial worker through
+// its port enumerator, and a reader of the log tab's entries.
+
+#include "common/logdisplay.h"
+#include "link/myserialport.h"
+#include "testkit.h"
+
+#include <QMutex>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTimer>
+
+namespace linktest {
+
+// The ports the worker sees; read under its own lock on the worker thread.
+class PortList {
+public:
+    PortList()
+    {
+        mySerialPort::setPortEnumerator([this] {
+            QMutexLocker lock(&mutex);
+            return ports;
+        });
+    }
+    ~PortList() { mySerialPort::setPortEnumerator({}); }
+    void set(const QList<SerialPortEntry>& list)
+    {
+        QMutexLocker lock(&mutex);
+        ports = list;
+    }
+
+private:
+    QMutex mutex;
+    QList<SerialPortEntry> ports;
+};
+
+// Answers every command with the next scripted replies; each reply is a list
+// of chunks written with the given pause (ms) between them.
+class SimulatedDevice : public QObject {
+public:
+    struct Chunk {
+        int delayMs;
+        QByteArray bytes;
+    };
+    SimulatedDevice()
+    {
+        connect(&pty, &testkit::PtyPair::bytesReceived, this, [this](const QByteArray&) {
+            if (replies.isEmpty())
+                return;
+            int at = 0;
+            for (const Chunk& chunk : replies.takeFirst()) {
+                at += chunk.delayMs;
+                const QByteArray bytes = chunk.bytes;
+                QTimer::singleShot(at, Qt::PreciseTimer, this, [this, bytes] { pty.writeMaster(bytes); });
+            }
+        });
+    }
+    void answer(const QList<Chunk>& chunks) { replies.append(chunks); }
+    QString entryText() const { return pty.slavePath() + QStringLiteral(" simulated device"); }
+    SerialPortEntry entry() const { return {pty.slavePath(), QStringLiteral("simulated device")}; }
+
+    testkit::PtyPair pty;
+    QList<QList<Chunk>> replies;
+};
+
+// The log tab's entries without their time prefix.
+inline QStringList logMessages()
+{
+    QStringList messages;
+    const QStringList lines = logDisplay_ui->plainTextEdit->toPlainText().split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const int at = line.indexOf(QLatin1String(" - (set-65): "));
+        if (at >= 0)
+            messages.append(line.mid(at + 13));
+    }
+    return messages;
+}
+
+}
