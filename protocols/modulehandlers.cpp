@@ -4,6 +4,7 @@
 #include "link/commandtransport.h"
 #include "protocols/commandgate.h"
 #include "protocols/configframe.h"
+#include "protocols/countdownhandler.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -39,6 +40,7 @@ const KeyCommand keyCommands[] = {
     {"set_channelStep", CommandKind::SpinValue, CMD_SET_CHANNEL_STEP},
     {"set_channel", CommandKind::SpinValue, CMD_SET_CHANNEL},
     {"set_rfDownChannel", CommandKind::SpinValue, CMD_SET_DOWN_CHANNEL},
+    {"set_moduleIndex", CommandKind::SpinValue, CMD_SET_DOWN_CHANNEL},
     {"set_rfBaudrate", CommandKind::ListPosition, CMD_SET_RF_BAUDRATE},
     {"set_rfPower", CommandKind::ListPosition, CMD_SET_RF_POWER},
     {"set_rfFreqBand", CommandKind::ListPosition, CMD_SET_FREQ_BAND},
@@ -68,6 +70,7 @@ struct FieldKey {
 const FieldKey fieldKeys[] = {
     {ParamField::Channel, "set_channel"},
     {ParamField::DownChannel, "set_rfDownChannel"},
+    {ParamField::ModuleIndex, "set_moduleIndex"},
     {ParamField::FreqBand, "set_rfFreqBand"},
     {ParamField::RfBaudrate, "set_rfBaudrate"},
     {ParamField::UartBaudrate, "set_uartBaudrate"},
@@ -125,6 +128,39 @@ const QList<ParamField> allFields = {ParamField::Channel, ParamField::DownChanne
 const QList<ParamField> rm1102Fields = {ParamField::Channel, ParamField::FreqBand, ParamField::RfBaudrate,
     ParamField::UartBaudrate, ParamField::RfProtocol, ParamField::RfPower, ParamField::ChannelStep,
     ParamField::DeviceId};
+
+// RM1104_CD: the module index in place of the down channel, the
+// light-address binding, the sensor read and the countdown-board tools.
+const QStringList rm1104CdKeys = {
+    QStringLiteral("config_mode"),
+    QStringLiteral("resetFactory"),
+    QStringLiteral("get_params"),
+    QStringLiteral("get_sensorParams"),
+    QStringLiteral("reset_device"),
+    QStringLiteral("test_carrywave"),
+    QStringLiteral("set_channelStep"),
+    QStringLiteral("set_channel"),
+    QStringLiteral("set_moduleIndex"),
+    QStringLiteral("set_lightAddr"),
+    QStringLiteral("set_rfBaudrate"),
+    QStringLiteral("set_rfPower"),
+    QStringLiteral("set_rfFreqBand"),
+    QStringLiteral("set_rfProtocol"),
+    QStringLiteral("set_uartOutputMode"),
+    QStringLiteral("set_uartBaudrate"),
+    QStringLiteral("set_rollId"),
+    QStringLiteral("set_deviceId"),
+    QStringLiteral("set_targetId"),
+    QStringLiteral("set_groupId"),
+    QStringLiteral("vis_send"),
+    QStringLiteral("gat_send"),
+    QStringLiteral("vis_recv"),
+    QStringLiteral("gat_recv"),
+};
+
+const QList<ParamField> rm1104CdFields = {ParamField::Channel, ParamField::ModuleIndex, ParamField::FreqBand,
+    ParamField::RfBaudrate, ParamField::UartBaudrate, ParamField::RfProtocol, ParamField::UartOutputMode,
+    ParamField::RfPower, ParamField::ChannelStep, ParamField::DeviceId, ParamField::TargetId, ParamField::GroupId};
 
 ModuleTraits member(const char* model, ReplyLayout layout, const char* protocolLabel, const char* outputLabel)
 {
@@ -216,6 +252,7 @@ void fillField(const itemUnit_ts& row, ParamField field, const ParamReply& reply
     case ParamField::Channel:
         return setSpin(row, reply.channel);
     case ParamField::DownChannel:
+    case ParamField::ModuleIndex:
         return setSpin(row, reply.downChannel);
     case ParamField::ChannelStep:
         return setSpin(row, reply.channelStep);
@@ -347,6 +384,11 @@ void runCommand(MainWindow& window, const ModuleTraits& traits, const KeyCommand
 
 } // namespace
 
+bool runSettingExchange(MainWindow& window, const QByteArray& frame)
+{
+    return reportVerdict(window, exchange(window, frame));
+}
+
 QStringList matchedKeys(const QStringList& keys, const QString& objectname)
 {
     QStringList matched;
@@ -375,6 +417,9 @@ const ModuleTraits& moduleTraits(ModuleModel model)
     static const ModuleTraits rm0403 = member("RM0403", ReplyLayout::Standard31, "rfProtocol:", "uartOutputMode:");
     static const ModuleTraits rm0706New = member("RM0706_NEW", ReplyLayout::Sync32, "rfProtocol:", "uartOutputMode:");
     static const ModuleTraits rm0605 = member("RM0605", ReplyLayout::Sync32, "rfProtocol:", "uartOutputMode:");
+    static const ModuleTraits rm1104Cd{QStringLiteral("RM1104_CD"), ReplyLayout::Standard31, rm1104CdKeys,
+        CMD_SET_RF_PROTOCOL, false, rm1104CdFields, QStringLiteral("set_rfProtocol:"),
+        QStringLiteral("set_uartOutputMode:"), countdownCommand};
     switch (model) {
     case ModuleModel::RM1102:
         return rm1102;
@@ -392,6 +437,8 @@ const ModuleTraits& moduleTraits(ModuleModel model)
         return rm0706New;
     case ModuleModel::RM0605:
         return rm0605;
+    case ModuleModel::RM1104_CD:
+        return rm1104Cd;
     }
     return rm1104;
 }
@@ -403,6 +450,8 @@ void runModuleCommands(MainWindow& window, const ModuleTraits& traits, int index
     for (const QString& key : matchedKeys(traits.keys, objectname)) {
         if (const KeyCommand* command = commandOf(key))
             runCommand(window, traits, *command, paramsList, arg);
+        else if (traits.memberCommand)
+            traits.memberCommand(window, key, paramsList, arg);
     }
 }
 
