@@ -1,0 +1,154 @@
+// Remote mode through the window: the check box's guard and a command's round
+// trip through a real broker to a simulated gateway.
+#include "app/mainwindow.h"
+#include "common/logdisplay.h"
+#include "link/commandtransport.h"
+#include "link/mqttclient.h"
+#include "link/mymqttconfig.h"
+#include "linkfixture.h"
+#include "platform/appsettings.h"
+#include "platform/messageboxes.h"
+#include "platform/processexit.h"
+#include "testkit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+// Answers every command on its topic with a heartbeat first, then the reply.
+class SimulatedGateway : public QObject {
+public:
+    SimulatedGateway(quint16 port, const QString& id)
+    {
+        MqttClient::Options o;
+        o.host = QStringLiteral("127.0.0.1");
+        o.port = port;
+        o.clientId = QStringLiteral("gateway-") + id;
+        connect(&client, &MqttClient::connected, this, [this, id] {
+            client.subscribe(QStringLiteral("thing/%1/gw/config/get").arg(id), 0);
+        });
+        connect(&client, &MqttClient::messageReceived, this, [this, id](const QByteArray& payload, const QString&) {
+            commands.append(payload);
+            if (!answering)
+                return;
+            client.publish(QStringLiteral("thing/%1/sv/ping").arg(id), "heartbeat", 0, false);
+            client.publish(QStringLiteral("thing/%1/sv/config/push").arg(id), reply, 0, false);
+        });
+        client.connectToHost(o);
+    }
+    MqttClient client;
+    QList<QByteArray> commands;
+    QByteArray reply = "{\"method\":\"thing/sv/config/push\",\"params\":[{\"mlp\":\"pw\"}]}";
+    bool answering = true;
+};
+}
+
+class tst_Remote : public QObject {
+    Q_OBJECT
+
+    testkit::MosquittoBroker broker;
+    MainWindow* window = nullptr;
+    QList<messageBoxes::Request> boxes;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(broker.start());
+        auto s = openAppSettings();
+        s->setValue("mqtt_profileNameList", QStringList{"lab"});
+        s->setValue("mqtt_profileName", "lab");
+        s->setValue("lab_mqtt_brokerAddress", "127.0.0.1");
+        s->setValue("lab_mqtt_port", QString::number(broker.port()));
+        s->setValue("mqtt_gatewayIdList", QStringList{"gw1"});
+        s->setValue("mqtt_gatewayId", "gw1");
+        s->sync();
+        processExit::setExitFunction([](int) {});
+        messageBoxes::setPresenter([this](const messageBoxes::Request& r) {
+            boxes.append(r);
+            return QMessageBox::No;
+        });
+        window = new MainWindow;
+        QVERIFY(testkit::waitUntil([] { return mqttConfig_ui->mqttConnected; }, 10000));
+    }
+    void cleanupTestCase()
+    {
+        delete window;
+        messageBoxes::setPresenter({});
+    }
+
+    void menuShowsTheDialog()
+    {
+        window->action_mqttParams_triggered();
+        QVERIFY(mqttConfig_ui->mqttDialog->isVisible());
+        mqttConfig_ui->mqttDialog->hide();
+    }
+
+    void commandRoundTripThroughTheBroker()
+    {
+        SimulatedGateway gateway(broker.port(), "gw1");
+        QVERIFY(testkit::waitUntil([&] { return gateway.client.state() == MqttClient::Connected; }, 5000));
+        checkBox_remoteOperation->setChecked(true);
+        QVERIFY(checkBox_remoteOperation->isChecked());
+        QVERIFY(boxes.isEmpty());
+
+        logDisplay_ui->clearDisplay();
+        const QByteArray command("\x05\x1e\x00\x01\x02", 5);
+        // The gateway's subscription may still be on its way: ask until it answers.
+        QByteArray reply;
+        QVERIFY(testkit::waitUntil([&] {
+            reply = sendCmdAndWait(command.constData(), quint16(command.size()), 500);
+            return !reply.isEmpty();
+        }, 5000, 10));
+        QCOMPARE(reply, gateway.reply);
+        QCOMPARE(gateway.commands.last(), command);
+        const QStringList log = linktest::logMessages();
+        QCOMPARE(log.mid(log.size() - 2), (QStringList{"T>>> 5>>051e000102", "T>>> 5>>\x05\x1e"}));
+        QVERIFY(!logDisplay_ui->plainTextEdit->toPlainText().contains("R<<< "));
+
+        // A reply that never comes costs the full wait; a wait of 0 returns at once.
+        gateway.answering = false;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(sendCmdStringAndWait("{\"a\":1}", 300).isEmpty());
+        QVERIFY(t.elapsed() >= 300);
+        t.restart();
+        QVERIFY(sendCmdAndWait("\x01", 1, 0).isEmpty());
+        QVERIFY(t.elapsed() < 100);
+        checkBox_remoteOperation->setChecked(false);
+    }
+
+    void wildcardGatewayIdIsRefusedForCommands()
+    {
+        checkBox_remoteOperation->setChecked(true);
+        QVERIFY(checkBox_remoteOperation->isChecked());
+        const QString previous = mqttConfig_ui->comboBox_mqtt_gatewayId->currentText();
+        mqttConfig_ui->comboBox_mqtt_gatewayId->setEditText("+");
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(sendCmdAndWait("\x01", 1, 2000).isEmpty());
+        QVERIFY(t.elapsed() < 1000);
+        mqttConfig_ui->comboBox_mqtt_gatewayId->setEditText(previous);
+        checkBox_remoteOperation->setChecked(false);
+    }
+
+    void remoteModeRefusedWhileDisconnected()
+    {
+        broker.stop();
+        QVERIFY(testkit::waitUntil([] { return !mqttConfig_ui->mqttConnected; }, 5000));
+        boxes.clear();
+        checkBox_remoteOperation->setChecked(true);
+        QVERIFY(!checkBox_remoteOperation->isChecked());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().kind, messageBoxes::Kind::Question);
+        QCOMPARE(boxes.first().parent, nullptr);
+        QCOMPARE(boxes.first().title, QStringLiteral("提示"));
+        QCOMPARE(boxes.first().text,
+            QStringLiteral("请先在工具栏《参数设置->mqtt参数》中连接mqtt以及打开订阅主题(输入对应的设备ID即可)"));
+        QCOMPARE(boxes.first().buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+};
+
+QTEST_MAIN(tst_Remote)
+#include "tst_remote.moc"
