@@ -3,6 +3,15 @@
 #include "app/mainwindow.h"
 #include "catalogue/devicemodelbuilders.h"
 
+// The model pictures live in the static library; registering them here keeps
+// the linker from dropping them from every program that uses the catalogue.
+static int registerModelPictures()
+{
+    Q_INIT_RESOURCE(resources);
+    return 0;
+}
+static const int modelPicturesRegistered = registerModelPictures();
+
 QList<CatalogueBinding> catalogueBindings()
 {
     using K = ModelPageKind;
