@@ -242,7 +242,8 @@ void runReceiveLoop(MainWindow& window, QList<itemUnit_ts>* rows, const QString&
     const WindowCloseWatch watch(&window);
     while (button && !watch.closed() && button->text() == captionRunning && mySerialPort_handle) {
         const QByteArray frame = mySerialPort_handle->getRecv(boardFrameWaitMs);
-        if (!button || watch.closed())
+        // Stopped or closed during the wait: what came in is no longer wanted.
+        if (!button || watch.closed() || button->text() != captionRunning)
             break;
         if (frame.isEmpty())
             continue;
