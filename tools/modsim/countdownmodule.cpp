@@ -5,18 +5,11 @@
 #include "protocols/signline.h"
 
 #include <QStringList>
+#include <QtEndian>
 
 namespace modsim {
 
 namespace {
-quint32 numberAt(const QByteArray& frame, int offset)
-{
-    quint32 value = 0;
-    for (int k = 3; k >= 0; --k)
-        value = (value << 8) | quint8(frame.at(offset + k));
-    return value;
-}
-
 std::optional<int> numberArg(const QString& text)
 {
     bool ok = false;
@@ -63,7 +56,7 @@ QByteArray CountdownModule::answer(const QByteArray& request)
     const quint8 slot = quint8(request.at(2));
     if (request.size() != 8 || slot >= kSensorAddressCount)
         return ModuleSimulator::refusalFrame();
-    m_addresses[slot] = numberAt(request, 3);
+    m_addresses[slot] = qFromLittleEndian<quint32>(request.constData() + 3);
     return ModuleSimulator::ackFrame();
 }
 
