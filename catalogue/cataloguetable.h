@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow.h"
 #include "catalogue/modelpagetable.h"
 
 #include <QList>

@@ -18,8 +18,8 @@ QList<itemUnit_ts> loraModuleRows(const LoraFormTraits& t, int userClientLevel)
     const bool rollAllowed = userClientLevel >= USER_LEVEL_MAIN_CONFIG && t.rollRow != RollRowPlace::None;
 
     //        index widget  min  max step value cur set read common text tab tabName key setText default options caption
-    const RowSpec getParams   {2, Button, 0, 0, 0, 0, 0, 1, 0, 1, "", 0, "", "get_params", "", "", {}, "获取参数"};
-    const RowSpec resetDevice {3, Button, 0, 0, 0, 0, 0, 1, 0, 1, "", 0, "", "reset_device", "", "", {}, "重启设备"};
+    const itemUnit_ts getParams   {2, Button, 0, 0, 0, 0, 0, 1, 0, 1, "", 0, "", "get_params", "", "", {}, "获取参数"};
+    const itemUnit_ts resetDevice {3, Button, 0, 0, 0, 0, 0, 1, 0, 1, "", 0, "", "reset_device", "", "", {}, "重启设备"};
     appendRows(rows, {
         {0, Button, 0, 0, 0, 0, 0, 1, 0, 1, "", 0, "", "config_mode", "", "", {}, "进入配置模式"},
         {1, Button, 0, 0, 0, 0, 0, 1, 0, 1, "", 0, "", "resetFactory", "", "", {}, "恢复出厂设置"},
@@ -44,7 +44,7 @@ QList<itemUnit_ts> loraModuleRows(const LoraFormTraits& t, int userClientLevel)
         appendRows(rows, {{n++, Combo, 0, 0, 0, 0, 0, 1, 0, 0, "", 0, "", "set_uartOutputMode", "", "数据包", optionLists::uartOutputModes(), "串口输出"}});
     appendRows(rows, {{n++, Combo, 0, 0, 0, 0, 0, 1, 0, 0, "", 0, "", "set_uartBaudrate", "", "115200", optionLists::uartBaudrates(), "串口波特率"}});
 
-    const RowSpec rollRow {13, Edit, 0, 0, 0, 0, 0, 1, 0, 0, "00000000", 0, "", "set_rollId", "", "", {}, "滚码ID(HEX)"};
+    const itemUnit_ts rollRow {13, Edit, 0, 0, 0, 0, 0, 1, 0, 0, "00000000", 0, "", "set_rollId", "", "", {}, "滚码ID(HEX)"};
     if (rollAllowed && t.rollRow == RollRowPlace::AfterUartBaudrate)
         appendRows(rows, {rollRow});
     appendRows(rows, {{n++, Edit, 0, 0, 0, 0, 0, 1, 0, 0, "00000000", 0, "", "set_deviceId", "", "", {}, "设备ID(HEX)"}});

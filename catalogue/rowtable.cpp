@@ -1,34 +1,9 @@
 #include "catalogue/rowtable.h"
 
-itemUnit_ts makeRow(const RowSpec& spec)
+void appendRows(QList<itemUnit_ts>& rows, std::initializer_list<itemUnit_ts> table)
 {
-    itemUnit_ts row;
-    row.index = spec.index;
-    row.widgetType = spec.widgetType;
-    row.minimum = spec.minimum;
-    row.maximum = spec.maximum;
-    row.singleStep = spec.singleStep;
-    row.value = spec.value;
-    row.currentIndex = spec.currentIndex;
-    row.hasSetButton = spec.hasSetButton;
-    row.hasReadButton = spec.hasReadButton;
-    row.inCommonArea = spec.inCommonArea;
-    row.text = spec.text;
-    row.tabIndex = spec.tabIndex;
-    row.tabName = spec.tabName;
-    row.key = spec.key;
-    row.setButtonText = spec.setButtonText;
-    row.defaultText = spec.defaultText;
-    row.options = spec.options;
-    row.caption = spec.caption;
-    row.masked = spec.masked;
-    return row;
-}
-
-void appendRows(QList<itemUnit_ts>& rows, std::initializer_list<RowSpec> specs)
-{
-    for (const RowSpec& spec : specs)
-        rows.append(makeRow(spec));
+    for (const itemUnit_ts& row : table)
+        rows.append(row);
 }
 
 void setIdentity(deviceModel_ts& model, const ModelIdentity& identity)

@@ -13,32 +13,10 @@ constexpr int Edit = WIDGET_LINEEDIT;
 constexpr int Spin = WIDGET_SPINBOX;
 constexpr int Button = WIDGET_PUSHBUTTON;
 
-// One line of a model's row table: the effective values of a form row in
-// the order of itemUnit_ts. Only the password rows name `masked`.
-struct RowSpec {
-    int index;
-    int widgetType;
-    int minimum;
-    int maximum;
-    int singleStep;
-    int value;
-    int currentIndex;
-    int hasSetButton;
-    int hasReadButton;
-    int inCommonArea;
-    QString text;
-    int tabIndex;
-    QString tabName;
-    QString key;
-    QString setButtonText;
-    QString defaultText;
-    QStringList options;
-    QString caption;
-    bool masked = false;
-};
-
-itemUnit_ts makeRow(const RowSpec& spec);
-void appendRows(QList<itemUnit_ts>& rows, std::initializer_list<RowSpec> specs);
+// A model's row table: one itemUnit_ts per line, its effective values in the
+// record's own order; only the password rows go on to name `masked`, and the
+// widget pointers stay null until the form is built.
+void appendRows(QList<itemUnit_ts>& rows, std::initializer_list<itemUnit_ts> table);
 
 // The identity fields of a descriptor, in the order of deviceModel_ts.
 struct ModelIdentity {

@@ -474,8 +474,10 @@ void mySerialPort::run()
             pass.skipIdlePasses(passesGone - 1);
             nextPass = std::max(nextPass + (passesGone - 1) * passLength, now);
         } else {
-            while (!stopRequested && Clock::now() < nextPass)
+            // Arriving bytes start a pass at once, so the gap counts from them.
+            while (!stopRequested && !wakePending && Clock::now() < nextPass)
                 workerWake.wait(&linkMutex, deadlineAt(nextPass));
+            nextPass = std::min(nextPass, Clock::now());
         }
         wakePending = false;
         if (stopRequested)

@@ -111,7 +111,8 @@ void runLightAddrBinding(MainWindow& window, QList<itemUnit_ts>* rows, QWidget* 
     if (!moduleIndex)
         return refuse(window, key, "has no module index row");
     qDebug() << "params_item value" << moduleIndex->value() << address->value();
-    runSettingExchange(window, buildLightAddrFrame(quint8(moduleIndex->value() & 0xFF), quint32(address->value())));
+    const QByteArray frame = buildLightAddrFrame(quint8(moduleIndex->value() & 0xFF), quint32(address->value()));
+    reportModuleVerdict(window, moduleExchange(window, frame));
 }
 
 void sendSignLine(MainWindow& window, QList<itemUnit_ts>* rows)

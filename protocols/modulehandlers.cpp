@@ -168,33 +168,11 @@ ModuleTraits member(const char* model, ReplyLayout layout, const char* protocolL
         QString::fromLatin1(protocolLabel), QString::fromLatin1(outputLabel)};
 }
 
-enum class Verdict { Accepted, Refused, NoValidReply };
-
 QByteArray sendAndWait(const QByteArray& frame)
 {
     const QByteArray reply = sendCmdAndWait(frame.constData(), quint16(frame.size()), moduleReplyWaitMs);
     qDebug().noquote() << "getArray" << reply.toHex(' ');
     return reply;
-}
-
-Verdict exchange(MainWindow& window, const QByteArray& frame)
-{
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
-    const QByteArray reply = sendAndWait(frame);
-    if (!verdictReplyPassesCheck(reply))
-        return Verdict::NoValidReply;
-    return quint8(reply.at(1)) == REPLY_ACK ? Verdict::Accepted : Verdict::Refused;
-}
-
-// A setting or action: success and refusal are reported, a missing or broken
-// reply is left to the status countdown.
-bool reportVerdict(MainWindow& window, Verdict verdict)
-{
-    if (verdict == Verdict::Accepted)
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, textSetOk);
-    else if (verdict == Verdict::Refused)
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
-    return verdict == Verdict::Accepted;
 }
 
 void refuseValue(MainWindow& window, const QString& key, const QString& why)
@@ -207,8 +185,8 @@ void runConfigMode(MainWindow& window, const ModuleTraits& traits)
 {
     const bool leaving = window.inConfigMode;
     window.configModeRequest = leaving ? CONFIG_MODE_LEAVE : CONFIG_MODE_ENTER;
-    const Verdict verdict = exchange(window, buildCommandFrame(CMD_CONFIG_MODE, leaving ? 0x00 : 0x01));
-    if (verdict != Verdict::Accepted) {
+    const ModuleVerdict verdict = moduleExchange(window, buildCommandFrame(CMD_CONFIG_MODE, leaving ? 0x00 : 0x01));
+    if (verdict != ModuleVerdict::Accepted) {
         window.inConfigMode = false;
         window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
         return;
@@ -369,7 +347,7 @@ void runCommand(MainWindow& window, const ModuleTraits& traits, const KeyCommand
     case CommandKind::GetParams:
         return runGetParams(window, traits, rows);
     case CommandKind::Action: {
-        const bool accepted = reportVerdict(window, exchange(window, buildCommandFrame(command.code, 0x01)));
+        const bool accepted = reportModuleVerdict(window, moduleExchange(window, buildCommandFrame(command.code, 0x01)));
         if (accepted && command.code != CMD_CARRIER_TEST)
             window.inConfigMode = false;
         return;
@@ -379,15 +357,10 @@ void runCommand(MainWindow& window, const ModuleTraits& traits, const KeyCommand
     }
     const std::optional<QByteArray> frame = settingFrame(window, traits, command, arg);
     if (frame)
-        reportVerdict(window, exchange(window, *frame));
+        reportModuleVerdict(window, moduleExchange(window, *frame));
 }
 
 } // namespace
-
-bool runSettingExchange(MainWindow& window, const QByteArray& frame)
-{
-    return reportVerdict(window, exchange(window, frame));
-}
 
 QStringList matchedKeys(const QStringList& keys, const QString& objectname)
 {
@@ -462,4 +435,22 @@ void moduleClick(MainWindow& window, const ModuleTraits& traits, int index, QLis
     if (!pass)
         return;
     runModuleCommands(window, traits, index, paramsList, objectname, arg);
+}
+
+ModuleVerdict moduleExchange(MainWindow& window, const QByteArray& frame)
+{
+    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
+    const QByteArray reply = sendAndWait(frame);
+    if (!verdictReplyPassesCheck(reply))
+        return ModuleVerdict::NoValidReply;
+    return quint8(reply.at(1)) == REPLY_ACK ? ModuleVerdict::Accepted : ModuleVerdict::Refused;
+}
+
+bool reportModuleVerdict(MainWindow& window, ModuleVerdict verdict)
+{
+    if (verdict == ModuleVerdict::Accepted)
+        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, textSetOk);
+    else if (verdict == ModuleVerdict::Refused)
+        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
+    return verdict == ModuleVerdict::Accepted;
 }

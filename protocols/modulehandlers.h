@@ -7,6 +7,7 @@
 #include "common/itemunit.h"
 #include "protocols/paramreply.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,10 +60,14 @@ void moduleClick(MainWindow& window, const ModuleTraits& traits, int index, QLis
 void runModuleCommands(MainWindow& window, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
     const QString& objectname, QWidget* arg);
 
-// One setting's exchange: status started, send, wait 1000 ms, report the
-// verdict ("设置成功"/"设置失败"; a missing or broken reply is left to the
-// countdown). True when accepted.
-bool runSettingExchange(MainWindow& window, const QByteArray& frame);
+// One exchange of a family command, for members with commands of their own:
+// reports the started status, sends the frame, waits up to 1000 ms and
+// judges the reply (length byte, CRC, byte 1).
+enum class ModuleVerdict { Accepted, Refused, NoValidReply };
+ModuleVerdict moduleExchange(MainWindow& window, const QByteArray& frame);
+// Reports "设置成功" or "设置失败"; a missing or broken reply is left to the
+// status countdown. True when accepted.
+bool reportModuleVerdict(MainWindow& window, ModuleVerdict verdict);
 
 // The command keys of objectname that run, in dispatch order: a key is left
 // out when a longer key of the list that contains it also matches

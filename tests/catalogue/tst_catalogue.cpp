@@ -48,7 +48,7 @@ QStringList words(const QString& text)
 // button; C, E, S combo box, line edit, spin box, upper case with a Set
 // button, "+" with a Read button), the indexes, and what the combo boxes
 // and spin boxes open on.
-struct FormSpec {
+struct ExpectedForm {
     Builder build;
     QString layout;
     QString widgets;
@@ -61,9 +61,9 @@ const QString loraCommon = QStringLiteral("common: config_mode resetFactory get_
 const QString loraSwapped = QStringLiteral("common: config_mode resetFactory reset_device get_params test_carrywave ");
 const QString loraSpins = QStringLiteral("set_channelStep=10:255:100 set_channel=0:255:0");
 
-QMap<QString, FormSpec> formSpecs()
+QMap<QString, ExpectedForm> expectedForms()
 {
-    QMap<QString, FormSpec> specs;
+    QMap<QString, ExpectedForm> forms;
     const QString templateTab = QStringLiteral(
         "基本参数: set_channelStep set_channel set_rfBaudrate set_rfPower set_rfFreqBand set_rfProtocol "
         "set_uartOutputMode set_uartBaudrate set_rollId set_deviceId set_targetId set_groupId");
@@ -73,41 +73,41 @@ QMap<QString, FormSpec> formSpecs()
     const QString loraWidgets = QStringLiteral("B B B B B S S C C C C C C E E E E");
     const QString loraCombosTail = QStringLiteral(" set_rfProtocol=6:数据包协议 set_uartOutputMode=3:数据包 set_uartBaudrate=7:115200");
 
-    specs["RM1104"] = {createDeviceModel_RM1104, loraCommon + templateTab, loraWidgets,
+    forms["RM1104"] = {createDeviceModel_RM1104, loraCommon + templateTab, loraWidgets,
         "0 1 2 3 4 5 6 8 9 10 11 12 13 13 14 15 16",
         "set_rfBaudrate=8:1220 set_rfPower=32:0dBm set_rfFreqBand=7:433" + loraCombosTail, loraSpins};
-    specs["RM1104_CB"] = {createDeviceModel_RM1104_CB, loraCommon + templateTab, loraWidgets,
+    forms["RM1104_CB"] = {createDeviceModel_RM1104_CB, loraCommon + templateTab, loraWidgets,
         "0 1 2 3 4 5 6 8 9 10 11 12 13 13 14 15 16",
         "set_rfBaudrate=13:200000 set_rfPower=32:10dBm set_rfFreqBand=7:615" + loraCombosTail, loraSpins};
-    specs["RM1201"] = {createDeviceModel_RM1201, loraCommon + lateRollTab, loraWidgets,
+    forms["RM1201"] = {createDeviceModel_RM1201, loraCommon + lateRollTab, loraWidgets,
         "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 13 15",
         "set_rfBaudrate=8:1220 set_rfPower=15:0dBm set_rfFreqBand=5:433" + loraCombosTail, loraSpins};
-    specs["RM0403"] = {createDeviceModel_RM0403, loraSwapped + lateRollTab, loraWidgets,
+    forms["RM0403"] = {createDeviceModel_RM0403, loraSwapped + lateRollTab, loraWidgets,
         "0 1 3 2 4 5 6 8 9 10 11 12 13 14 15 13 16",
         "set_rfBaudrate=7:4800 set_rfPower=27:0dbm set_rfFreqBand=5:433" + loraCombosTail, loraSpins};
-    specs["RM0605"] = {createDeviceModel_RM0605, loraSwapped + lateRollTab, loraWidgets,
+    forms["RM0605"] = {createDeviceModel_RM0605, loraSwapped + lateRollTab, loraWidgets,
         "0 1 3 2 4 5 6 8 9 10 11 12 13 14 15 13 16",
         "set_rfBaudrate=8:1220 set_rfPower=23:20dbm set_rfFreqBand=5:433" + loraCombosTail, loraSpins};
-    specs["RM0706"] = {createDeviceModel_RM0706, loraSwapped + lateRollTab, loraWidgets,
+    forms["RM0706"] = {createDeviceModel_RM0706, loraSwapped + lateRollTab, loraWidgets,
         "0 1 3 2 4 5 6 8 9 10 11 12 13 14 15 13 16",
         "set_rfBaudrate=7:1220 set_rfPower=28:0dBm set_rfFreqBand=5:433" + loraCombosTail, loraSpins};
-    specs["RM0706_NEW"] = specs["RM0706"];
-    specs["RM0706_NEW"].build = createDeviceModel_RM0706_NEW;
-    specs["RM1102_NEW"] = {createDeviceModel_RM1102_NEW,
+    forms["RM0706_NEW"] = forms["RM0706"];
+    forms["RM0706_NEW"].build = createDeviceModel_RM0706_NEW;
+    forms["RM1102_NEW"] = {createDeviceModel_RM1102_NEW,
         loraSwapped + QStringLiteral("基本参数: set_channelStep set_channel set_rfDownChannel set_rfBaudrate set_rfPower "
                                      "set_rfFreqBand set_rfProtocol set_uartOutputMode set_uartBaudrate set_deviceId "
                                      "set_targetId set_rollId set_groupId"),
         "B B B B B S S S C C C C C C E E E E", "0 1 3 2 4 5 6 7 8 9 10 11 12 13 14 15 13 16",
         "set_rfBaudrate=8:1220 set_rfPower=32:0dBm set_rfFreqBand=5:433" + loraCombosTail,
         loraSpins + " set_rfDownChannel=0:255:0"};
-    specs["RM1102"] = {createDeviceModel_RM1102,
+    forms["RM1102"] = {createDeviceModel_RM1102,
         loraCommon + QStringLiteral("基本参数: set_channelStep set_channel set_rfBaudrate set_rfPower set_rfFreqBand "
                                     "set_rfProtocol set_uartBaudrate set_deviceId"),
         "B B B B B S S C C C C C E", "0 1 2 3 4 5 6 7 8 9 10 11 12",
         "set_rfBaudrate=7:1220 set_rfPower=32:0dBm set_rfFreqBand=5:433 set_rfProtocol=2:数据包透传 set_uartBaudrate=7:115200",
         "set_channelStep=100:255:100 set_channel=0:255:0"};
 
-    specs["RM1104_CD"] = {createDeviceModel_RM1104_CD,
+    forms["RM1104_CD"] = {createDeviceModel_RM1104_CD,
         "common: config_mode resetFactory reset_device get_params get_sensorParams "
         "基本参数: set_channel set_moduleIndex set_rfBaudrate set_lightAddr set_rfPower set_lightAddrBuffer "
         "set_uartBaudrate set_rollId set_deviceId set_targetId "
@@ -121,12 +121,12 @@ QMap<QString, FormSpec> formSpecs()
         "set_channel=0:255:0 set_moduleIndex=0:255:0 set_lightAddr=0:999999:0 vis_lightAddr=0:999999:0 "
         "vis_downCount=0:999999:0 gat_lightAddr1=0:999999:0 gat_lightAddr2=0:999999:0 gat_downCount=0:999999:0"};
 
-    specs["RM0124B"] = {createDeviceModel_RM0124B,
+    forms["RM0124B"] = {createDeviceModel_RM0124B,
         "common: config_mode resetFactory reset_device params test_carrywave "
         "基本参数: pid add CIT TPL adp deviceName uartBaudrate MAC groupId",
         "B B B B B S+ E+ C+ C+ C+ E+ C+ E+ E+", "0 1 3 2 4 5 6 8 9 10 11 13 14 16",
         "CIT=11:20 TPL=6:0dbm adp=9:2 uartBaudrate=5:115200", "pid=10:255:100"};
-    specs["RM0302"] = {createDeviceModel_RM0302,
+    forms["RM0302"] = {createDeviceModel_RM0302,
         "common: set_params get_params set_factory reset_device test_carrywave "
         "基本参数: set_channel set_rfBaudrate set_rfPower set_uartBaudrate set_uartCheck",
         "B B B B B s c c c c", "0 1 2 3 4 6 7 8 11 11",
@@ -140,9 +140,9 @@ QMap<QString, FormSpec> formSpecs()
         return keys + " ";
     };
     auto gateway = [&](Builder build, const QString& uartKey, const QString& deviceIp, const QString& radioCombos) {
-        FormSpec spec;
-        spec.build = build;
-        spec.layout = "common: resetFactory reset_device "
+        ExpectedForm form;
+        form.build = build;
+        form.layout = "common: resetFactory reset_device "
                       "基本参数: get_params_base set_params_base net_mode_channel enable_console device_id app_id "
                       "set_rollId set_whiteListId remove_whiteListId clear_whiteListId get_whiteListId clientNumb "
                       "串口参数: get_params_uart set_params_uart " + uartKey + " uart_device_type "
@@ -152,30 +152,30 @@ QMap<QString, FormSpec> formSpecs()
             + channel("数据通道参数", "_netData") + channel("配置通道参数", "_netClientConfig")
             + channel("通道参数", "_netMainConfig");
         const QString channelWidgets = QStringLiteral(" B B c s e e s e e");
-        spec.widgets = "B B B B c c e e E+ E+ E+ E+ C+ E+ B B c c B B c c c s s s s c c c c B B e " + deviceIp
+        form.widgets = "B B B B c c e e E+ E+ E+ E+ C+ E+ B B c c B B c c c s s s s c c c c B B e " + deviceIp
             + " e s" + channelWidgets + channelWidgets + channelWidgets;
         const QString channelIndexes = QStringLiteral(" 3 4 12 5 13 13 5 13 13");
-        spec.indexes = "1 3 3 4 7 7 13 13 13 13 13 13 7 13 3 4 12 12 3 4 10 9 11 5 5 5 5 8 12 12 12 3 4 13 13 13 5"
+        form.indexes = "1 3 3 4 7 7 13 13 13 13 13 13 7 13 3 4 12 12 3 4 10 9 11 5 5 5 5 8 12 12 12 3 4 13 13 13 5"
             + channelIndexes + channelIndexes + channelIndexes;
-        spec.combos = "net_mode_channel=3:AUTO enable_console=2:禁用 get_whiteListId=1:- " + uartKey
+        form.combos = "net_mode_channel=3:AUTO enable_console=2:禁用 get_whiteListId=1:- " + uartKey
             + "=7:115200 uart_device_type=4:默认 module_channel=3:通道0 set_rfFreqBand=5:433 set_rfbaudrate=7:1220 "
             + radioCombos + " set_rf_coderate=4:4/5 net_protocol_mode_netData=7:TCP-client "
               "net_protocol_mode_netClientConfig=7:TCP-client net_protocol_mode_netMainConfig=7:TCP-client";
-        spec.spins = "set_rfBaseFreq=0:999999999:0 set_channel=0:255:0 set_rfDownChannel=0:255:0 "
+        form.spins = "set_rfBaseFreq=0:999999999:0 set_channel=0:255:0 set_rfDownChannel=0:255:0 "
                      "set_channelStep=0:2550000:0 intNet_lp=1:65535:1";
         for (const char* suffix : {"_netData", "_netClientConfig", "_netMainConfig"})
-            spec.spins += QStringLiteral(" net_heart_period%1=1:65535:1 server_port%1=1:65535:1").arg(suffix);
-        return spec;
+            form.spins += QStringLiteral(" net_heart_period%1=1:65535:1 server_port%1=1:65535:1").arg(suffix);
+        return form;
     };
-    specs["GW_D48"] = gateway(createDeviceModel_GW_D48, "set_rfBaudrate", "e",
+    forms["GW_D48"] = gateway(createDeviceModel_GW_D48, "set_rfBaudrate", "e",
         "set_rfPower=32:0 set_rf_sf=8:5 set_rf_bandwind=4:125");
-    specs["GW_D48B"] = gateway(createDeviceModel_GW_D48B, "set_uartBaudrate", "E+",
+    forms["GW_D48B"] = gateway(createDeviceModel_GW_D48B, "set_uartBaudrate", "E+",
         "set_rfPower=28:0 set_rf_sf=3:7 set_rf_bandwind=3:125");
-    return specs;
+    return forms;
 }
 
-// The spec narrowed to one level: gated rows and emptied tabs removed.
-struct LevelSpec {
+// The form narrowed to one level: gated rows and emptied tabs removed.
+struct ExpectedAtLevel {
     QStringList keys;
     QStringList places;  // "common" or the tab title, per row
     QStringList widgets;
@@ -183,14 +183,14 @@ struct LevelSpec {
     QStringList tabTitles;
 };
 
-LevelSpec narrow(const FormSpec& spec, int level)
+ExpectedAtLevel narrow(const ExpectedForm& form, int level)
 {
-    LevelSpec out;
+    ExpectedAtLevel out;
     QString place;
-    const QStringList allWidgets = words(spec.widgets);
-    const QStringList allIndexes = words(spec.indexes);
+    const QStringList allWidgets = words(form.widgets);
+    const QStringList allIndexes = words(form.indexes);
     int row = 0;
-    for (const QString& word : words(spec.layout)) {
+    for (const QString& word : words(form.layout)) {
         if (word.endsWith(QLatin1Char(':'))) {
             place = word.chopped(1);
             continue;
@@ -414,12 +414,12 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, level);
         QFETCH(int, rowCount);
-        const FormSpec spec = formSpecs().value(model);
-        QVERIFY(spec.build);
-        const LevelSpec want = narrow(spec, level);
+        const ExpectedForm expected = expectedForms().value(model);
+        QVERIFY(expected.build);
+        const ExpectedAtLevel want = narrow(expected, level);
         QCOMPARE(want.keys.size(), rowCount);
 
-        QList<itemUnit_ts> rows = freshRows(spec.build, level);
+        QList<itemUnit_ts> rows = freshRows(expected.build, level);
         QCOMPARE(rows.size(), rowCount);
         QStringList keys, indexes;
         for (const itemUnit_ts& row : qAsConst(rows)) {
@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(widgets, want.widgets);
         QCOMPARE(places, want.places);
 
-        for (const QString& entry : words(spec.combos)) {
+        for (const QString& entry : words(expected.combos)) {
             const QString key = entry.section('=', 0, 0);
             if (!want.keys.contains(key))
                 continue;
@@ -461,7 +461,7 @@ private slots:
             else
                 QCOMPARE(combo->currentText(), shown);
         }
-        for (const QString& entry : words(spec.spins)) {
+        for (const QString& entry : words(expected.spins)) {
             const QString key = entry.section('=', 0, 0);
             if (!want.keys.contains(key))
                 continue;

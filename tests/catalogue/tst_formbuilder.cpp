@@ -25,7 +25,7 @@ constexpr int Unknown = 7;
 itemUnit_ts cell(int widget, int tab, int common, const QString& tabName = QString(), const QString& key = QString())
 {
     // index widget min max step value cur set read common text tab tabName key setText default options caption
-    return makeRow({0, widget, 0, 99, 1, 0, 0, 0, 0, common, "", tab, tabName, key, "", "", {"a"}, "c"});
+    return itemUnit_ts{0, widget, 0, 99, 1, 0, 0, 0, 0, common, "", tab, tabName, key, "", "", {"a"}, "c"};
 }
 
 struct BuiltForm {
@@ -188,15 +188,15 @@ private slots:
         QTest::addColumn<QString>("shown");  // of the last row
 
         // index widget min max step value cur set read common text tab tabName key setText default options caption
-        QTest::newRow("range before value") << Rows{makeRow({0, Spin, 10, 255, 1, 100, 0, 1, 0, 0, "", 0, "", "k", "", "", {}, "c"})} << "100";
-        QTest::newRow("value above 99") << Rows{makeRow({0, Spin, 1, 65535, 1, 8080, 0, 0, 0, 0, "", 0, "", "k", "", "", {}, "c"})} << "8080";
-        QTest::newRow("value held in range") << Rows{makeRow({0, Spin, 100, 255, 1, 5, 0, 0, 0, 0, "", 0, "", "k", "", "", {}, "c"})} << "100";
-        QTest::newRow("default text") << Rows{makeRow({0, Combo, 0, 0, 0, 0, 0, 1, 0, 0, "", 0, "", "k", "", "b", {"a", "b", "c"}, "c"})} << "b";
-        QTest::newRow("default text matches exactly only") << Rows{makeRow({0, Combo, 0, 0, 0, 0, 2, 1, 0, 0, "", 0, "", "k", "", "B", {"a", "b", "c"}, "c"})} << "a";
-        QTest::newRow("index without default text") << Rows{makeRow({0, Combo, 0, 0, 0, 0, 2, 1, 0, 0, "", 0, "", "k", "", "", {"a", "b", "c"}, "c"})} << "c";
-        QTest::newRow("index beyond the list") << Rows{makeRow({0, Combo, 0, 0, 0, 0, 2, 1, 0, 0, "", 0, "", "k", "", "", {""}, "c"})} << "<none>";
-        QTest::newRow("line edit text") << Rows{makeRow({0, Edit, 0, 0, 0, 0, 0, 1, 0, 0, "000.000.000.000", 0, "", "k", "", "", {}, "c"})} << "000.000.000.000";
-        QTest::newRow("check box starts unchecked") << Rows{makeRow({0, WIDGET_CHECKBOX, 0, 0, 0, 1, 1, 1, 0, 0, "x", 0, "", "k", "", "", {}, "c"})} << "unchecked";
+        QTest::newRow("range before value") << Rows{itemUnit_ts{0, Spin, 10, 255, 1, 100, 0, 1, 0, 0, "", 0, "", "k", "", "", {}, "c"}} << "100";
+        QTest::newRow("value above 99") << Rows{itemUnit_ts{0, Spin, 1, 65535, 1, 8080, 0, 0, 0, 0, "", 0, "", "k", "", "", {}, "c"}} << "8080";
+        QTest::newRow("value held in range") << Rows{itemUnit_ts{0, Spin, 100, 255, 1, 5, 0, 0, 0, 0, "", 0, "", "k", "", "", {}, "c"}} << "100";
+        QTest::newRow("default text") << Rows{itemUnit_ts{0, Combo, 0, 0, 0, 0, 0, 1, 0, 0, "", 0, "", "k", "", "b", {"a", "b", "c"}, "c"}} << "b";
+        QTest::newRow("default text matches exactly only") << Rows{itemUnit_ts{0, Combo, 0, 0, 0, 0, 2, 1, 0, 0, "", 0, "", "k", "", "B", {"a", "b", "c"}, "c"}} << "a";
+        QTest::newRow("index without default text") << Rows{itemUnit_ts{0, Combo, 0, 0, 0, 0, 2, 1, 0, 0, "", 0, "", "k", "", "", {"a", "b", "c"}, "c"}} << "c";
+        QTest::newRow("index beyond the list") << Rows{itemUnit_ts{0, Combo, 0, 0, 0, 0, 2, 1, 0, 0, "", 0, "", "k", "", "", {""}, "c"}} << "<none>";
+        QTest::newRow("line edit text") << Rows{itemUnit_ts{0, Edit, 0, 0, 0, 0, 0, 1, 0, 0, "000.000.000.000", 0, "", "k", "", "", {}, "c"}} << "000.000.000.000";
+        QTest::newRow("check box starts unchecked") << Rows{itemUnit_ts{0, WIDGET_CHECKBOX, 0, 0, 0, 1, 1, 1, 0, 0, "x", 0, "", "k", "", "", {}, "c"}} << "unchecked";
     }
 
     void editors()
@@ -222,11 +222,11 @@ private slots:
     // Only a row flagged as secret is masked; the row after it is not.
     void maskedLineEdit()
     {
-        RowSpec secret {13, Edit, 0, 0, 0, 0, 0, 0, 0, 0, "", 0, "", "pw", "", "", {}, "MQTT用户密码", true};
-        RowSpec plain = secret;
+        itemUnit_ts secret {13, Edit, 0, 0, 0, 0, 0, 0, 0, 0, "", 0, "", "pw", "", "", {}, "MQTT用户密码", true};
+        itemUnit_ts plain = secret;
         plain.key = QStringLiteral("name");
         plain.masked = false;
-        Rows rows {makeRow(plain), makeRow(secret), makeRow(plain)};
+        Rows rows {plain, secret, plain};
         BuiltForm built;
         build(built, &rows);
         QCOMPARE(rows.at(0).lineEdit->echoMode(), QLineEdit::Normal);
@@ -240,13 +240,13 @@ private slots:
     {
         // index widget min max step value cur set read common text tab tabName key setText default options caption
         Rows rows {
-            makeRow({11, Button, 0, 0, 0, 0, 0, 1, 1, 1, "", 0, "", "push", "", "", {}, "按钮"}),
-            makeRow({12, Button, 0, 0, 0, 0, 0, 0, 0, 1, "", 0, "", "relabelled", "换名", "", {}, "原名"}),
-            makeRow({13, Unknown, 0, 0, 0, 0, 0, 1, 1, 0, "", 0, "", "nothing", "", "", {}, "x"}),
-            makeRow({14, Spin, 0, 9, 1, 3, 0, 1, 1, 0, "", 0, "", "both", "", "", {}, "s"}),
-            makeRow({15, Edit, 0, 0, 0, 0, 0, 1, 0, 0, "t", 0, "", "setOnly", "PING", "", {}, "e"}),
-            makeRow({16, Combo, 0, 0, 0, 0, 0, 0, 0, 0, "", 1, "", "none", "", "", {"a"}, "c"}),
-            makeRow({17, WIDGET_CHECKBOX, 0, 0, 0, 0, 0, 0, 1, 0, "", 1, "T", "readOnly", "", "", {}, "k"}),
+            itemUnit_ts{11, Button, 0, 0, 0, 0, 0, 1, 1, 1, "", 0, "", "push", "", "", {}, "按钮"},
+            itemUnit_ts{12, Button, 0, 0, 0, 0, 0, 0, 0, 1, "", 0, "", "relabelled", "换名", "", {}, "原名"},
+            itemUnit_ts{13, Unknown, 0, 0, 0, 0, 0, 1, 1, 0, "", 0, "", "nothing", "", "", {}, "x"},
+            itemUnit_ts{14, Spin, 0, 9, 1, 3, 0, 1, 1, 0, "", 0, "", "both", "", "", {}, "s"},
+            itemUnit_ts{15, Edit, 0, 0, 0, 0, 0, 1, 0, 0, "t", 0, "", "setOnly", "PING", "", {}, "e"},
+            itemUnit_ts{16, Combo, 0, 0, 0, 0, 0, 0, 0, 0, "", 1, "", "none", "", "", {"a"}, "c"},
+            itemUnit_ts{17, WIDGET_CHECKBOX, 0, 0, 0, 0, 0, 0, 1, 0, "", 1, "T", "readOnly", "", "", {}, "k"},
         };
         BuiltForm built;
         build(built, &rows);
@@ -321,9 +321,9 @@ private slots:
     {
         // index widget min max step value cur set read common text tab tabName key setText default options caption
         Rows rows {
-            makeRow({1, Button, 0, 0, 0, 0, 0, 1, 1, 1, "", 0, "", "push", "另名", "", {}, "按钮"}),
-            makeRow({2, Spin, 0, 9, 1, 3, 0, 1, 1, 0, "", 0, "", "spin", "PING", "", {}, "s"}),
-            makeRow({3, Combo, 0, 0, 0, 0, 0, 1, 0, 0, "", 1, "T", "combo", "", "b", {"a", "b"}, "c"}),
+            itemUnit_ts{1, Button, 0, 0, 0, 0, 0, 1, 1, 1, "", 0, "", "push", "另名", "", {}, "按钮"},
+            itemUnit_ts{2, Spin, 0, 9, 1, 3, 0, 1, 1, 0, "", 0, "", "spin", "PING", "", {}, "s"},
+            itemUnit_ts{3, Combo, 0, 0, 0, 0, 0, 1, 0, 0, "", 1, "T", "combo", "", "b", {"a", "b"}, "c"},
         };
         auto* page = new ui_createGnssChart(&rows);
         QWidget* content = page->contentWidget;

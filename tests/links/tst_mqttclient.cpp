@@ -85,6 +85,14 @@ private slots:
         QVERIFY(connectTo(client, o));
     }
 
+    void hostNameIsResolvedFirst()
+    {
+        testkit::MosquittoBroker broker;
+        QVERIFY(broker.start());
+        MqttClient client;
+        QVERIFY(connectTo(client, optionsFor(broker.port(), QStringLiteral("localhost"))));
+    }
+
     void pingResponseIsReported()
     {
         testkit::MosquittoBroker broker;

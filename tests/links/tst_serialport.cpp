@@ -177,6 +177,35 @@ private slots:
         QCOMPARE(device->pty.received(), QByteArray("\x10\x20", 2));
     }
 
+    void pressOnThePortBoxRefillsItFirst()
+    {
+        auto worker = openWorker(QStringLiteral("9600"));
+        const SerialPortEntry extra{QStringLiteral("/dev/ttyACM3"), QStringLiteral("new")};
+        ports->set({extra, device->entry()});
+        QTest::mouseClick(worker->comboBox_serialport, Qt::LeftButton);
+        QCOMPARE(worker->comboBox_serialport->count(), 2);
+        QCOMPARE(worker->comboBox_serialport->itemText(0), QStringLiteral("/dev/ttyACM3 new"));
+        // The selection is kept and the open port is left alone.
+        QCOMPARE(worker->comboBox_serialport->currentText(), device->entryText());
+        QVERIFY(worker->isPortOpen());
+        worker->comboBox_serialport->hidePopup();
+    }
+
+    void endlessLineKeepsNewestBytes()
+    {
+        auto worker = openWorker(QStringLiteral("9600"));
+        // Chunks 2 ms apart never leave the 43 ms gap.
+        QByteArray sent;
+        for (int i = 0; i < 20; ++i) {
+            const QByteArray chunk(4000, char('a' + i));
+            sent += chunk;
+            QTimer::singleShot(2 * i, Qt::PreciseTimer, [this, chunk] { device->pty.writeMaster(chunk); });
+        }
+        const QByteArray frame = worker->getRecv(3000);
+        QCOMPARE(frame.size(), serialAccumulatorCap);
+        QCOMPARE(frame, sent.right(serialAccumulatorCap));
+    }
+
     void getRecvZeroReturnsAtOnce()
     {
         auto worker = openWorker(QStringLiteral("9600"));

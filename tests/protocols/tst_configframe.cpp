@@ -14,7 +14,6 @@ QByteArray hex(const char* text)
     return QByteArray::fromHex(text);
 }
 
-
 const QStringList rm0943Power = [] {
     QStringList list;
     for (int dbm = -7; dbm <= 20; ++dbm)

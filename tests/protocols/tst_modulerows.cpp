@@ -13,23 +13,9 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include "tracecapture.h"
+
 namespace {
-QStringList traces;
-void keepTraces(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    traces << text;
-}
-
-QStringList statusTraces()
-{
-    QStringList statuses;
-    for (const QString& line : qAsConst(traces)) {
-        if (line.startsWith(QLatin1String("proccessStatus=")))
-            statuses << line.mid(int(strlen("proccessStatus=")));
-    }
-    return statuses;
-}
-
 using Handler = void (MainWindow::*)(int, QList<itemUnit_ts>*, QString, QWidget*);
 
 const QList<QPair<QString, Handler>> members = {
@@ -84,13 +70,12 @@ void TestModuleRows::init()
     window->inConfigMode = false;
     window->configModeRequest = CONFIG_MODE_NONE;
     window->proccessStatus(0, PROCESS_STATUS_READY, QString());
-    traces.clear();
-    qInstallMessageHandler(keepTraces);
+    tracecapture::start();
 }
 
 void TestModuleRows::cleanup()
 {
-    qInstallMessageHandler(nullptr);
+    tracecapture::stop();
 }
 
 void TestModuleRows::refusedValues_data()
@@ -131,7 +116,7 @@ void TestModuleRows::refusedValues()
         edit.setText(text);
     (window->*handlerOf(model))(14, &rows, key, editor);
     // Refused before anything was sent: no started status, only the failure.
-    QCOMPARE(statusTraces(), QStringList{"4  参数有误"});
+    QCOMPARE(tracecapture::statuses(), QStringList{"4  参数有误"});
     QCOMPARE(label_status->text(), QStringLiteral("参数有误"));
     QCOMPARE(window->statusCountdown, 0);
 }
@@ -161,16 +146,16 @@ void TestModuleRows::editorOfAnotherKind()
         : editorKind == QLatin1String("list")             ? static_cast<QWidget*>(&list)
                                                           : nullptr;
     window->configClick_RM1104(5, &rows, key, editor);
-    QVERIFY(statusTraces().isEmpty());
+    QVERIFY(tracecapture::statuses().isEmpty());
     QCOMPARE(label_status->text(), QStringLiteral("初始化完成"));
     if (editor)
-        QVERIFY(!traces.filter(QStringLiteral("- nothing sent")).isEmpty());
+        QVERIFY(!tracecapture::traces.filter(QStringLiteral("- nothing sent")).isEmpty());
 }
 
 void TestModuleRows::configModeWithoutReply()
 {
     window->configClick_RM1104(0, &rows, QStringLiteral("config_mode"), nullptr);
-    QCOMPARE(statusTraces(), (QStringList{"2  ", "4  设置失败"}));
+    QCOMPARE(tracecapture::statuses(), (QStringList{"2  ", "4  设置失败"}));
     QCOMPARE(label_status->text(), QStringLiteral("设置失败"));
     QVERIFY(!window->inConfigMode);
     QCOMPARE(int(window->configModeRequest), int(CONFIG_MODE_NONE));
@@ -189,8 +174,8 @@ void TestModuleRows::secondPressIgnoredDuringPause()
     });
     window->configClick_RM1104(0, &rows, QStringLiteral("config_mode"), nullptr);
     QVERIFY(pressed);
-    QCOMPARE(statusTraces(), (QStringList{"2  ", "4  设置失败"}));
-    QVERIFY(!traces.filter(QStringLiteral("ignored RM0605 set_channel while RM1104 config_mode runs")).isEmpty());
+    QCOMPARE(tracecapture::statuses(), (QStringList{"2  ", "4  设置失败"}));
+    QVERIFY(!tracecapture::traces.filter(QStringLiteral("ignored RM0605 set_channel while RM1104 config_mode runs")).isEmpty());
     QVERIFY(!commandGate().isHeld());
 }
 

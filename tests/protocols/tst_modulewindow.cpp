@@ -19,6 +19,8 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include "tracecapture.h"
+
 #include <memory>
 
 using modsim::ModuleSimulator;
@@ -27,25 +29,6 @@ namespace {
 QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(text);
-}
-
-QStringList traces;
-QtMessageHandler previousHandler = nullptr;
-void keepTraces(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    traces << text;
-    if (type != QtDebugMsg && previousHandler)
-        previousHandler(type, context, text);
-}
-
-QStringList statusTraces()
-{
-    QStringList statuses;
-    for (const QString& line : qAsConst(traces)) {
-        if (line.startsWith(QLatin1String("proccessStatus=")))
-            statuses << line.mid(int(strlen("proccessStatus=")));
-    }
-    return statuses;
 }
 
 int positionOf(const QString& model)
@@ -126,13 +109,12 @@ void TestModuleWindow::init()
     window->inConfigMode = false;
     window->configModeRequest = CONFIG_MODE_NONE;
     window->proccessStatus(0, PROCESS_STATUS_READY, QString());
-    previousHandler = qInstallMessageHandler(keepTraces);
-    traces.clear();
+    tracecapture::start();
 }
 
 void TestModuleWindow::cleanup()
 {
-    qInstallMessageHandler(previousHandler);
+    tracecapture::stop();
     // A countdown left running would report into the next case.
     window->proccessStatus(0, PROCESS_STATUS_READY, QString());
     window->statusCountdown = 0;
@@ -238,14 +220,14 @@ void TestModuleWindow::configModeAccepted()
     const bool once = model == QLatin1String("RM1102");
     press(model, "config_mode");
     QCOMPARE(sim.requests(), frames({hex("0326018E")}));
-    QCOMPARE(statusTraces(), once ? QStringList({"2  ", "5  进入成功"}) : QStringList({"2  ", "5  设置成功", "5  进入成功"}));
+    QCOMPARE(tracecapture::statuses(), once ? QStringList({"2  ", "5  进入成功"}) : QStringList({"2  ", "5  设置成功", "5  进入成功"}));
     QVERIFY(window->inConfigMode);
     QVERIFY(sim.inConfigMode());
     QCOMPARE(int(window->configModeRequest), int(CONFIG_MODE_ENTER));
-    traces.clear();
+    tracecapture::traces.clear();
     press(model, "config_mode");
     QCOMPARE(sim.requests().last(), hex("03260089"));
-    QCOMPARE(statusTraces().last(), QStringLiteral("5  退出成功"));
+    QCOMPARE(tracecapture::statuses().last(), QStringLiteral("5  退出成功"));
     QCOMPARE(label_status->text(), QStringLiteral("退出成功"));
     QVERIFY(!window->inConfigMode);
     QCOMPARE(int(window->configModeRequest), int(CONFIG_MODE_LEAVE));
@@ -271,7 +253,7 @@ void TestModuleWindow::configModeRefusedOrUnanswered()
     window->inConfigMode = true; // believed in configuration mode: the press leaves
     press(model, "config_mode");
     QCOMPARE(sim.requests(), frames({hex("03260089")}));
-    QCOMPARE(statusTraces(), (QStringList{"2  ", "4  设置失败"}));
+    QCOMPARE(tracecapture::statuses(), (QStringList{"2  ", "4  设置失败"}));
     QCOMPARE(label_status->text(), QStringLiteral("设置失败"));
     QVERIFY(!window->inConfigMode);
     QCOMPARE(int(window->configModeRequest), int(CONFIG_MODE_NONE));
@@ -341,7 +323,7 @@ void TestModuleWindow::parameterReadFillsForm()
     s.groupId = 0x0A;
     label_softVersion->setText(QStringLiteral("未知"));
     press(model, "get_params");
-    QCOMPARE(statusTraces(), (QStringList{"2  ", "5  "}));
+    QCOMPARE(tracecapture::statuses(), (QStringList{"2  ", "5  "}));
     QCOMPARE(label_status->text(), QStringLiteral("操作成功"));
     QCOMPARE(label_softVersion->text(), QStringLiteral("1.2"));
     QCOMPARE(row(model, "set_channel")->spinBox->value(), 9);
@@ -372,7 +354,7 @@ void TestModuleWindow::replyOfAnotherLayoutChangesNothing()
     label_softVersion->setText(QStringLiteral("未知"));
     press("RM0706_NEW", "get_params");
     QCOMPARE(sim.requests().size(), 1);
-    QCOMPARE(statusTraces(), QStringList{"2  "});
+    QCOMPARE(tracecapture::statuses(), QStringList{"2  "});
     QCOMPARE(row("RM0706_NEW", "set_channel")->spinBox->value(), 3);
     QCOMPARE(label_softVersion->text(), QStringLiteral("未知"));
     // The countdown reports: no enter request pending, so the hint shows.
@@ -395,9 +377,9 @@ void TestModuleWindow::splitReply()
     pty->setSplitGap(gapMs);
     press("RM1104", "get_params");
     pty->setSplitGap(-1);
-    QCOMPARE(statusTraces(), accepted ? QStringList({"2  ", "5  "}) : QStringList({"2  "}));
+    QCOMPARE(tracecapture::statuses(), accepted ? QStringList({"2  ", "5  "}) : QStringList({"2  "}));
     if (!accepted)
-        QVERIFY(testkit::waitUntil([] { return statusTraces().size() == 2; }, 4000));
+        QVERIFY(testkit::waitUntil([] { return tracecapture::statuses().size() == 2; }, 4000));
 }
 
 void TestModuleWindow::refusedTextSendsNothing()
@@ -408,7 +390,7 @@ void TestModuleWindow::refusedTextSendsNothing()
     row("RM0403", "set_groupId")->lineEdit->setText(QStringLiteral("10"));
     press("RM0403", "set_groupId");
     QVERIFY(sim.requests().isEmpty());
-    QCOMPARE(statusTraces(), (QStringList{"4  参数有误", "4  参数有误"}));
+    QCOMPARE(tracecapture::statuses(), (QStringList{"4  参数有误", "4  参数有误"}));
 }
 
 void TestModuleWindow::codeBeyondListLeavesNoSelection()
@@ -418,10 +400,10 @@ void TestModuleWindow::codeBeyondListLeavesNoSelection()
     press("RM1104", "get_params");
     QCOMPARE(row("RM1104", "set_uartBaudrate")->comboBox->currentIndex(), -1);
     sim.clearRequests();
-    traces.clear();
+    tracecapture::traces.clear();
     press("RM1104", "set_uartBaudrate");
     QVERIFY(sim.requests().isEmpty());
-    QCOMPARE(statusTraces(), QStringList{"4  参数有误"});
+    QCOMPARE(tracecapture::statuses(), QStringList{"4  参数有误"});
     row("RM1104", "set_uartBaudrate")->comboBox->setCurrentIndex(6);
 }
 
@@ -437,7 +419,7 @@ void TestModuleWindow::secondPressDuringWaitIgnored()
     press("RM1104", "get_params");
     QVERIFY(pressed);
     QCOMPARE(sim.requests(), frames({hex("032401A4")}));
-    QVERIFY(!traces.filter(QStringLiteral("ignored RM1104 set_channel while RM1104 get_params runs")).isEmpty());
+    QVERIFY(!tracecapture::traces.filter(QStringLiteral("ignored RM1104 set_channel while RM1104 get_params runs")).isEmpty());
     // Once the first command is over, presses run again.
     sim.setFault(modsim::Fault::None);
     row("RM1104", "set_channel")->spinBox->setValue(16);

@@ -15,13 +15,13 @@
 #include <QtTest>
 
 #include "replybytes.h"
+#include "tracecapture.h"
 
 namespace {
 QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(text);
 }
-
 
 QStringList logMessages()
 {
@@ -34,12 +34,6 @@ QStringList logMessages()
     }
     return messages;
 }
-
-QStringList traces;
-void keepTraces(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    traces << text;
-}
 }
 
 class TestReplyDecoder : public QObject {
@@ -50,6 +44,7 @@ private slots:
     void decode_data();
     void decode();
     void wrongLengthFor110Traces();
+    void rm0943ListsAndClamp();
     void filteredListUsesShownModel();
     void cleanupTestCase();
 
@@ -71,7 +66,7 @@ void TestReplyDecoder::init()
     lineEdit_deviceFilter->clear();
     window->proccessStatus(0, PROCESS_STATUS_SENT, QString());
     label_softVersion->setText(QStringLiteral("未知"));
-    traces.clear();
+    tracecapture::traces.clear();
 }
 
 void TestReplyDecoder::decode_data()
@@ -141,14 +136,30 @@ void TestReplyDecoder::decode()
 
 void TestReplyDecoder::wrongLengthFor110Traces()
 {
-    qInstallMessageHandler(keepTraces);
+    tracecapture::start();
     listWidget_list->setCurrentRow(1);
     window->decodeCmdProcess(paramBytes(ReplyLayout::Standard31, {}));
-    qInstallMessageHandler(nullptr);
-    QVERIFY(traces.contains(QStringLiteral("currentRow=1")));
-    QVERIFY(traces.contains(QStringLiteral("crc error src len=31 target len=110")));
+    tracecapture::stop();
+    QVERIFY(tracecapture::traces.contains(QStringLiteral("currentRow=1")));
+    QVERIFY(tracecapture::traces.contains(QStringLiteral("crc error src len=31 target len=110")));
     QCOMPARE(label_status->text(), QStringLiteral("开始"));
     QVERIFY(logMessages().isEmpty());
+}
+
+void TestReplyDecoder::rm0943ListsAndClamp()
+{
+    tracecapture::start();
+    listWidget_list->setCurrentRow(15);
+    window->decodeCmdProcess(paramBytes(ReplyLayout::Sync32,
+        {{2, 0x12}, {12, 10}, {13, 1}, {14, 27}, {15, 6}, {16, 3}, {17, 9}, {19, 5}, {20, 20}, {21, 0xC4}}));
+    tracecapture::stop();
+    const QStringList expected{"cmd:36", "软件版本: V1.2", "信道: 10 -> 422920000Hz", "频段: 433MHz",
+        "无线发射功率: 20dBm", "无线波特率: 37500", "串口波特率: 9600", "串口输出格式: 数据包+信号强度+地址",
+        "协议模式: 点对点", "无线信道间隔: 200kHz", "设备ID: 0", "目标设备ID: 0", "分组ID: 0", "同步字: 0xc4"};
+    QCOMPARE(logMessages(), expected);
+    QVERIFY(tracecapture::traces.contains(QStringLiteral("uartOutputMode: 2")));
+    QCOMPARE(tracecapture::traces.last(), QStringLiteral("同步字: 0xc4"));
+    QCOMPARE(label_status->text(), QStringLiteral("操作成功"));
 }
 
 void TestReplyDecoder::filteredListUsesShownModel()
@@ -156,8 +167,7 @@ void TestReplyDecoder::filteredListUsesShownModel()
     // With a filter the selected row is a row of the filtered list; the
     // decoder reads the model shown there.
     const QString name = registryView().at(4).modelName;
-    if (name.isEmpty())
-        QSKIP("the catalogue names no models in this build");
+    QCOMPARE(name, QStringLiteral("RM1104"));
     lineEdit_deviceFilter->setText(name);
     listWidget_list->setCurrentRow(0);
     QCOMPARE(listWidget_list->currentItem()->text(), name);
