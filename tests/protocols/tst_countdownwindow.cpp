@@ -221,6 +221,7 @@ void TestCountdownWindow::initTestCase()
     QVERIFY(testkit::waitUntil([] { return mySerialPort_handle->isPortOpen(); }, 5000));
     QVERIFY(testkit::waitUntil([] { return mqttConfig_ui->mqttConnected; }, 10000));
     QVERIFY(row("gat_recv") && row("vis_recv") && row("set_lightAddr"));
+    QCOMPARE(row("gat_type")->comboBox->currentIndex(), -1);
 
     peer = std::make_unique<MqttClient>();
     MqttClient::Options options;
@@ -485,11 +486,9 @@ void TestCountdownWindow::boardToolsSend()
     QVERIFY(logText().contains(QStringLiteral("T>>> %1>>%2").arg(sent.size()).arg(QString::fromLatin1(sent.toHex()))));
 }
 
-// Runs first among the GAT cases that set the flash list, on the list as
-// the form built it (no selection).
+// The flash list as the form builds it has no selection.
 void TestCountdownWindow::freshFlashListIsRefused()
 {
-    QCOMPARE(row("gat_type")->comboBox->currentIndex(), 1); // set by boardToolsSend
     row("gat_type")->comboBox->setCurrentIndex(-1);
     press("gat_send");
     QVERIFY(!testkit::waitUntil([this] { return !toBoards.isEmpty(); }, 300));
