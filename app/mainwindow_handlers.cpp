@@ -3,6 +3,7 @@
 
 #include "protocols/advertisinghandler.h"
 #include "protocols/attributehandler.h"
+#include "protocols/countdownhandler.h"
 #include "protocols/gatewayhandler.h"
 #include "protocols/modulehandlers.h"
 #include "protocols/pingconsole.h"
@@ -56,9 +57,9 @@ void MainWindow::configClick_RM0706_NEW(int index, QList<itemUnit_ts>* paramsLis
     moduleClick(*this, moduleTraits(ModuleModel::RM0706_NEW), index, paramsList, objectname, arg);
 }
 
-void MainWindow::configClick_RM1104_CD(int index, QList<itemUnit_ts>*, QString objectname, QWidget*)
+void MainWindow::configClick_RM1104_CD(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
-    traceUnhandled("RM1104_CD", index, objectname);
+    countdownClick(*this, index, paramsList, objectname, arg);
 }
 
 void MainWindow::configClick_RM0124B(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)

@@ -285,7 +285,9 @@ QByteArray mySerialPort::getRecv(int timeout_ms)
                 return uartRecvFrame;
         }
         deadline.start(int(timeout_ms - elapsed.elapsed()));
-        loop.exec();
+        // Once the application quits, no event loop runs again: waiting on would spin.
+        if (loop.exec() < 0)
+            break;
     }
     if (open)
         qDebug() << "mySerialPort" << timeText() << "time out------------";

@@ -4,6 +4,7 @@
 #include "link/commandtransport.h"
 #include "protocols/commandgate.h"
 #include "protocols/configframe.h"
+#include "protocols/countdownhandler.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -39,6 +40,7 @@ const KeyCommand keyCommands[] = {
     {"set_channelStep", CommandKind::SpinValue, CMD_SET_CHANNEL_STEP},
     {"set_channel", CommandKind::SpinValue, CMD_SET_CHANNEL},
     {"set_rfDownChannel", CommandKind::SpinValue, CMD_SET_DOWN_CHANNEL},
+    {"set_moduleIndex", CommandKind::SpinValue, CMD_SET_DOWN_CHANNEL},
     {"set_rfBaudrate", CommandKind::ListPosition, CMD_SET_RF_BAUDRATE},
     {"set_rfPower", CommandKind::ListPosition, CMD_SET_RF_POWER},
     {"set_rfFreqBand", CommandKind::ListPosition, CMD_SET_FREQ_BAND},
@@ -68,6 +70,7 @@ struct FieldKey {
 const FieldKey fieldKeys[] = {
     {ParamField::Channel, "set_channel"},
     {ParamField::DownChannel, "set_rfDownChannel"},
+    {ParamField::ModuleIndex, "set_moduleIndex"},
     {ParamField::FreqBand, "set_rfFreqBand"},
     {ParamField::RfBaudrate, "set_rfBaudrate"},
     {ParamField::UartBaudrate, "set_uartBaudrate"},
@@ -126,39 +129,50 @@ const QList<ParamField> rm1102Fields = {ParamField::Channel, ParamField::FreqBan
     ParamField::UartBaudrate, ParamField::RfProtocol, ParamField::RfPower, ParamField::ChannelStep,
     ParamField::DeviceId};
 
+// RM1104_CD: the module index in place of the down channel, the
+// light-address binding, the sensor read and the countdown-board tools.
+const QStringList rm1104CdKeys = {
+    QStringLiteral("config_mode"),
+    QStringLiteral("resetFactory"),
+    QStringLiteral("get_params"),
+    QStringLiteral("get_sensorParams"),
+    QStringLiteral("reset_device"),
+    QStringLiteral("test_carrywave"),
+    QStringLiteral("set_channelStep"),
+    QStringLiteral("set_channel"),
+    QStringLiteral("set_moduleIndex"),
+    QStringLiteral("set_lightAddr"),
+    QStringLiteral("set_rfBaudrate"),
+    QStringLiteral("set_rfPower"),
+    QStringLiteral("set_rfFreqBand"),
+    QStringLiteral("set_rfProtocol"),
+    QStringLiteral("set_uartOutputMode"),
+    QStringLiteral("set_uartBaudrate"),
+    QStringLiteral("set_rollId"),
+    QStringLiteral("set_deviceId"),
+    QStringLiteral("set_targetId"),
+    QStringLiteral("set_groupId"),
+    QStringLiteral("vis_send"),
+    QStringLiteral("gat_send"),
+    QStringLiteral("vis_recv"),
+    QStringLiteral("gat_recv"),
+};
+
+const QList<ParamField> rm1104CdFields = {ParamField::Channel, ParamField::ModuleIndex, ParamField::FreqBand,
+    ParamField::RfBaudrate, ParamField::UartBaudrate, ParamField::RfProtocol, ParamField::UartOutputMode,
+    ParamField::RfPower, ParamField::ChannelStep, ParamField::DeviceId, ParamField::TargetId, ParamField::GroupId};
+
 ModuleTraits member(const char* model, ReplyLayout layout, const char* protocolLabel, const char* outputLabel)
 {
     return ModuleTraits{QString::fromLatin1(model), layout, referenceKeys, CMD_SET_RF_PROTOCOL, false, allFields,
         QString::fromLatin1(protocolLabel), QString::fromLatin1(outputLabel)};
 }
 
-enum class Verdict { Accepted, Refused, NoValidReply };
-
 QByteArray sendAndWait(const QByteArray& frame)
 {
     const QByteArray reply = sendCmdAndWait(frame.constData(), quint16(frame.size()), moduleReplyWaitMs);
     qDebug().noquote() << "getArray" << reply.toHex(' ');
     return reply;
-}
-
-Verdict exchange(MainWindow& window, const QByteArray& frame)
-{
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
-    const QByteArray reply = sendAndWait(frame);
-    if (!verdictReplyPassesCheck(reply))
-        return Verdict::NoValidReply;
-    return quint8(reply.at(1)) == REPLY_ACK ? Verdict::Accepted : Verdict::Refused;
-}
-
-// A setting or action: success and refusal are reported, a missing or broken
-// reply is left to the status countdown.
-bool reportVerdict(MainWindow& window, Verdict verdict)
-{
-    if (verdict == Verdict::Accepted)
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, textSetOk);
-    else if (verdict == Verdict::Refused)
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
-    return verdict == Verdict::Accepted;
 }
 
 void refuseValue(MainWindow& window, const QString& key, const QString& why)
@@ -171,8 +185,8 @@ void runConfigMode(MainWindow& window, const ModuleTraits& traits)
 {
     const bool leaving = window.inConfigMode;
     window.configModeRequest = leaving ? CONFIG_MODE_LEAVE : CONFIG_MODE_ENTER;
-    const Verdict verdict = exchange(window, buildCommandFrame(CMD_CONFIG_MODE, leaving ? 0x00 : 0x01));
-    if (verdict != Verdict::Accepted) {
+    const ModuleVerdict verdict = moduleExchange(window, buildCommandFrame(CMD_CONFIG_MODE, leaving ? 0x00 : 0x01));
+    if (verdict != ModuleVerdict::Accepted) {
         window.inConfigMode = false;
         window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
         return;
@@ -216,6 +230,7 @@ void fillField(const itemUnit_ts& row, ParamField field, const ParamReply& reply
     case ParamField::Channel:
         return setSpin(row, reply.channel);
     case ParamField::DownChannel:
+    case ParamField::ModuleIndex:
         return setSpin(row, reply.downChannel);
     case ParamField::ChannelStep:
         return setSpin(row, reply.channelStep);
@@ -332,7 +347,7 @@ void runCommand(MainWindow& window, const ModuleTraits& traits, const KeyCommand
     case CommandKind::GetParams:
         return runGetParams(window, traits, rows);
     case CommandKind::Action: {
-        const bool accepted = reportVerdict(window, exchange(window, buildCommandFrame(command.code, 0x01)));
+        const bool accepted = reportModuleVerdict(window, moduleExchange(window, buildCommandFrame(command.code, 0x01)));
         if (accepted && command.code != CMD_CARRIER_TEST)
             window.inConfigMode = false;
         return;
@@ -342,7 +357,7 @@ void runCommand(MainWindow& window, const ModuleTraits& traits, const KeyCommand
     }
     const std::optional<QByteArray> frame = settingFrame(window, traits, command, arg);
     if (frame)
-        reportVerdict(window, exchange(window, *frame));
+        reportModuleVerdict(window, moduleExchange(window, *frame));
 }
 
 } // namespace
@@ -375,6 +390,9 @@ const ModuleTraits& moduleTraits(ModuleModel model)
     static const ModuleTraits rm0403 = member("RM0403", ReplyLayout::Standard31, "rfProtocol:", "uartOutputMode:");
     static const ModuleTraits rm0706New = member("RM0706_NEW", ReplyLayout::Sync32, "rfProtocol:", "uartOutputMode:");
     static const ModuleTraits rm0605 = member("RM0605", ReplyLayout::Sync32, "rfProtocol:", "uartOutputMode:");
+    static const ModuleTraits rm1104Cd{QStringLiteral("RM1104_CD"), ReplyLayout::Standard31, rm1104CdKeys,
+        CMD_SET_RF_PROTOCOL, false, rm1104CdFields, QStringLiteral("set_rfProtocol:"),
+        QStringLiteral("set_uartOutputMode:"), countdownCommand};
     switch (model) {
     case ModuleModel::RM1102:
         return rm1102;
@@ -392,6 +410,8 @@ const ModuleTraits& moduleTraits(ModuleModel model)
         return rm0706New;
     case ModuleModel::RM0605:
         return rm0605;
+    case ModuleModel::RM1104_CD:
+        return rm1104Cd;
     }
     return rm1104;
 }
@@ -403,6 +423,8 @@ void runModuleCommands(MainWindow& window, const ModuleTraits& traits, int index
     for (const QString& key : matchedKeys(traits.keys, objectname)) {
         if (const KeyCommand* command = commandOf(key))
             runCommand(window, traits, *command, paramsList, arg);
+        else if (traits.memberCommand)
+            traits.memberCommand(window, key, paramsList, arg);
     }
 }
 
@@ -413,4 +435,22 @@ void moduleClick(MainWindow& window, const ModuleTraits& traits, int index, QLis
     if (!pass)
         return;
     runModuleCommands(window, traits, index, paramsList, objectname, arg);
+}
+
+ModuleVerdict moduleExchange(MainWindow& window, const QByteArray& frame)
+{
+    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
+    const QByteArray reply = sendAndWait(frame);
+    if (!verdictReplyPassesCheck(reply))
+        return ModuleVerdict::NoValidReply;
+    return quint8(reply.at(1)) == REPLY_ACK ? ModuleVerdict::Accepted : ModuleVerdict::Refused;
+}
+
+bool reportModuleVerdict(MainWindow& window, ModuleVerdict verdict)
+{
+    if (verdict == ModuleVerdict::Accepted)
+        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, textSetOk);
+    else if (verdict == ModuleVerdict::Refused)
+        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
+    return verdict == ModuleVerdict::Accepted;
 }

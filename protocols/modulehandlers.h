@@ -7,6 +7,7 @@
 #include "common/itemunit.h"
 #include "protocols/paramreply.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,11 @@ enum class ParamField {
     DeviceId,
     TargetId,
     GroupId,
+    ModuleIndex,
 };
+
+// A member's own command for a matched key the family does not know.
+using MemberCommand = void (*)(MainWindow& window, const QString& key, QList<itemUnit_ts>* paramsList, QWidget* arg);
 
 struct ModuleTraits {
     QString model;                 // trace label, "RM1104"
@@ -39,9 +44,10 @@ struct ModuleTraits {
     QList<ParamField> filled;      // fields a parameter read writes into the form
     QString protocolTraceLabel;    // parameter read trace of byte 19
     QString outputTraceLabel;      // of byte 17; empty: not traced
+    MemberCommand memberCommand = nullptr;
 };
 
-enum class ModuleModel { RM1102, RM1102_NEW, RM1104, RM1104_CB, RM1201, RM0403, RM0706_NEW, RM0605 };
+enum class ModuleModel { RM1102, RM1102_NEW, RM1104, RM1104_CB, RM1201, RM0403, RM0706_NEW, RM0605, RM1104_CD };
 
 const ModuleTraits& moduleTraits(ModuleModel model);
 
@@ -53,6 +59,15 @@ void moduleClick(MainWindow& window, const ModuleTraits& traits, int index, QLis
 // The same for a caller that already holds the pass.
 void runModuleCommands(MainWindow& window, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
     const QString& objectname, QWidget* arg);
+
+// One exchange of a family command, for members with commands of their own:
+// reports the started status, sends the frame, waits up to 1000 ms and
+// judges the reply (length byte, CRC, byte 1).
+enum class ModuleVerdict { Accepted, Refused, NoValidReply };
+ModuleVerdict moduleExchange(MainWindow& window, const QByteArray& frame);
+// Reports "设置成功" or "设置失败"; a missing or broken reply is left to the
+// status countdown. True when accepted.
+bool reportModuleVerdict(MainWindow& window, ModuleVerdict verdict);
 
 // The command keys of objectname that run, in dispatch order: a key is left
 // out when a longer key of the list that contains it also matches

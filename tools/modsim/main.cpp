@@ -1,12 +1,15 @@
 // modsim: plays a LoRa module behind a pseudo-terminal (and, with --mqtt,
 // behind a simulated gateway on a broker). The first line printed is the
 // serial port path to open in the tool.
+#include "tools/modsim/countdownmodule.h"
 #include "tools/modsim/gatewayrelay.h"
 #include "tools/modsim/modulesimulator.h"
 #include "tools/modsim/ptymodule.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QTextStream>
 
 #include <csignal>
@@ -68,7 +71,12 @@ int main(int argc, char** argv)
     module.setSoftVersion(quint8(version));
     module.setRequireConfigMode(parser.isSet(configModeOption));
 
-    modsim::PtyModule pty(module.answerer());
+    std::unique_ptr<modsim::CountdownModule> countdown;
+    if (profile->code == QLatin1String("RM1104_CD"))
+        countdown = std::make_unique<modsim::CountdownModule>(module);
+    const modsim::PtyModule::Answer answer = countdown ? countdown->answerer() : module.answerer();
+
+    modsim::PtyModule pty(answer);
     if (!pty.isOpen()) {
         err << "cannot open a pseudo-terminal\n";
         return 1;
@@ -93,11 +101,35 @@ int main(int argc, char** argv)
             err << "bad --mqtt, expected host:port\n";
             return 2;
         }
-        relay = std::make_unique<modsim::GatewayRelay>(parser.value(gatewayOption), module.answerer());
+        relay = std::make_unique<modsim::GatewayRelay>(parser.value(gatewayOption), answer);
         if (!relay->start(hostPort.at(0), port)) {
             err << "cannot reach the broker\n";
             return 1;
         }
+    }
+
+    // RM1104_CD: board traffic typed on standard input, one command a line
+    // ("sign 12 P R 30", "gat 3 1 1 2 30", "raw 55 aa 00 00").
+    QFile input;
+    std::unique_ptr<QSocketNotifier> inputNotifier;
+    if (countdown && input.open(0, QIODevice::ReadOnly)) {
+        inputNotifier = std::make_unique<QSocketNotifier>(0, QSocketNotifier::Read);
+        QObject::connect(inputNotifier.get(), &QSocketNotifier::activated, [&] {
+            const QByteArray line = input.readLine();
+            if (line.isEmpty()) {
+                inputNotifier->setEnabled(false);
+                return;
+            }
+            const std::optional<QByteArray> traffic = modsim::boardTraffic(QString::fromUtf8(line));
+            if (!traffic) {
+                err << "expected: sign <address> <P|V> <R|Y|G|W> <count> | gat <colour> <flash> <address1> <address2> <count> | raw <hex>\n";
+                err.flush();
+                return;
+            }
+            pty.send(*traffic);
+            out << "=> " << traffic->toHex(' ') << "\n";
+            out.flush();
+        });
     }
 
     std::signal(SIGINT, [](int) { QCoreApplication::quit(); });

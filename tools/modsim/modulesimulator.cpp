@@ -16,6 +16,7 @@ const QList<ModelProfile>& profiles()
         {QStringLiteral("RM0403"), ReplyLayout::Standard31, false},
         {QStringLiteral("RM0706_NEW"), ReplyLayout::Sync32, false},
         {QStringLiteral("RM0605"), ReplyLayout::Sync32, false},
+        {QStringLiteral("RM1104_CD"), ReplyLayout::Standard31, false},
     };
     return table;
 }

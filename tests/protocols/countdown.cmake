@@ -1,0 +1,5 @@
+brivon_add_qtest(tst_countdownwindow SOURCES tst_countdownwindow.cpp LABELS protocols TIMEOUT 180)
+target_link_libraries(tst_countdownwindow PRIVATE brivon_modsim)
+
+brivon_add_qtest(tst_countdownparts SOURCES tst_countdownparts.cpp LABELS protocols)
+target_link_libraries(tst_countdownparts PRIVATE brivon_modsim)
