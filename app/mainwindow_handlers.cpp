@@ -10,13 +10,6 @@
 
 #include <QDebug>
 
-namespace {
-void traceUnhandled(const char* model, int index, const QString& objectname)
-{
-    qDebug() << model << "click" << index << objectname << "- no command for this model yet";
-}
-}
-
 void MainWindow::configClick_RM1102(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
     moduleClick(*this, moduleTraits(ModuleModel::RM1102), index, paramsList, objectname, arg);
