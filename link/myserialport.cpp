@@ -111,23 +111,10 @@ mySerialPort::mySerialPort(QObject* parent)
         &mySerialPort::comboBox_serialport_currentIndexChange);
     connect(comboBox_serialport, &MyComboBox::clicked, this, &mySerialPort::comboBox_serialport_clicked);
 
-    auto* baudGroup = new QHBoxLayout;
-    baudGroup->addWidget(new QLabel(QStringLiteral("波特率")));
-    comboBox_baut->setEditable(true);
-    comboBox_baut->addItems(baudRateList);
-    restoreBoxText(comboBox_baut, QStringLiteral("serial_baudrate"));
-    baudGroup->addWidget(comboBox_baut);
-    uiLayout->addLayout(baudGroup);
+    addEditableGroup(QStringLiteral("波特率"), comboBox_baut, baudRateList, QStringLiteral("serial_baudrate"));
     connect(comboBox_baut, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &mySerialPort::comboBox_baut_currentIndexChange);
-
-    auto* parityGroup = new QHBoxLayout;
-    parityGroup->addWidget(new QLabel(QStringLiteral("校验位")));
-    comboBox_parity->setEditable(true);
-    comboBox_parity->addItems(parityTextList);
-    restoreBoxText(comboBox_parity, QStringLiteral("serial_parity"));
-    parityGroup->addWidget(comboBox_parity);
-    uiLayout->addLayout(parityGroup);
+    addEditableGroup(QStringLiteral("校验位"), comboBox_parity, parityTextList, QStringLiteral("serial_parity"));
     connect(comboBox_parity, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &mySerialPort::comboBox_parity_currentIndexChange);
 
@@ -186,6 +173,18 @@ void mySerialPort::fillPortBox()
     comboBox_serialport->clear();
     for (const SerialPortEntry& port : availablePorts())
         comboBox_serialport->addItem(entryText(port));
+}
+
+void mySerialPort::addEditableGroup(const QString& caption, QComboBox* box, const QStringList& entries,
+    const QString& key)
+{
+    auto* group = new QHBoxLayout;
+    group->addWidget(new QLabel(caption));
+    box->setEditable(true);
+    box->addItems(entries);
+    restoreBoxText(box, key);
+    group->addWidget(box);
+    uiLayout->addLayout(group);
 }
 
 void mySerialPort::restoreBoxText(QComboBox* box, const QString& key)

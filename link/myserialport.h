@@ -100,6 +100,8 @@ private:
     QString portNameFromBoxText() const;
     void fillPortBox();
     void restoreBoxText(QComboBox* box, const QString& key);
+    // A caption and an editable chooser restored from the settings key.
+    void addEditableGroup(const QString& caption, QComboBox* box, const QStringList& entries, const QString& key);
     // Closes (if open) and opens the port again after a change in the row.
     void reopenAfterChange(const std::function<void()>& applyChange);
     void publishOpenState();

@@ -61,10 +61,12 @@ class tst_MqttDialog : public QObject {
             return {QStringLiteral("peer not connected")};
         QStringList topics;
         bool probeSeen = false;
+        static int probeNumber = 0;
+        const QByteArray probe = QByteArray::number(++probeNumber);
         auto c = connect(dialog.m_client, &MqttClient::messageReceived, this,
-            [&](const QByteArray&, const QString& topic) {
+            [&](const QByteArray& payload, const QString& topic) {
                 if (topic == QLatin1String("probe"))
-                    probeSeen = true;
+                    probeSeen = probeSeen || payload == probe;
                 else if (!probeSeen && topic.startsWith(QStringLiteral("thing/%1/").arg(gatewayId)))
                     topics.append(topic);
             });
@@ -72,7 +74,7 @@ class tst_MqttDialog : public QObject {
         const bool ok = testkit::waitUntil([&] {
             for (const QString& t : qAsConst(dialog.subTopicList))
                 peer.publish(MyMqttConfig::gatewayTopic(t, gatewayId), "x", 0, false);
-            peer.publish(QStringLiteral("probe"), "p", 0, false);
+            peer.publish(QStringLiteral("probe"), probe, 0, false);
             return probeSeen;
         }, 5000, 100);
         disconnect(c);
@@ -241,6 +243,21 @@ private slots:
         QCOMPARE(dialog.lineEdit_mqtt_brokerAddress->text(), QStringLiteral("10.2.2.2"));
         dialog.comboBox_mqtt_profileName->setEditText("");
         QVERIFY(!dialog.pushButton_mqtt_connect->isEnabled());
+    }
+
+    void typingAProfileNameReconnects()
+    {
+        storeProfile();
+        MyMqttConfig dialog;
+        QVERIFY(waitConnected(dialog));
+        QSignalSpy connections(dialog.m_client, &MqttClient::connected);
+        QSignalSpy losses(dialog.m_client, &MqttClient::disconnected);
+        dialog.comboBox_mqtt_profileName->setEditText("l");
+        QCOMPARE(losses.count(), 1);
+        QVERIFY(connections.wait(5000));
+        // Nothing is loaded for a name that is no profile.
+        QCOMPARE(dialog.lineEdit_mqtt_port->text(), QString::number(broker->port()));
+        QVERIFY(!openAppSettings()->contains("l_mqtt_port"));
     }
 
     void legacyPasswordMovesIntoTheStore()

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
+#include <unistd.h>
 
 using linktest::SimulatedDevice;
 
@@ -193,15 +194,26 @@ private slots:
 
     void endlessLineKeepsNewestBytes()
     {
-        auto worker = openWorker(QStringLiteral("9600"));
-        // Chunks 2 ms apart never leave the 43 ms gap.
+        auto worker = openWorker(QStringLiteral("1200"));
+        // Small chunks a millisecond apart never leave the 335 ms gap; what the
+        // pty cannot take yet waits for the next tick instead of blocking.
         QByteArray sent;
-        for (int i = 0; i < 20; ++i) {
-            const QByteArray chunk(4000, char('a' + i));
-            sent += chunk;
-            QTimer::singleShot(2 * i, Qt::PreciseTimer, [this, chunk] { device->pty.writeMaster(chunk); });
-        }
-        const QByteArray frame = worker->getRecv(3000);
+        for (int i = 0; i < 70; ++i)
+            sent += QByteArray(1000, char('a' + i % 26));
+        int written = 0;
+        QTimer feeder;
+        feeder.setInterval(1);
+        connect(&feeder, &QTimer::timeout, [&] {
+            const int n = int(::write(device->pty.masterFd(), sent.constData() + written,
+                size_t(qMin(1000, sent.size() - written))));
+            if (n > 0)
+                written += n;
+            if (written == sent.size())
+                feeder.stop();
+        });
+        feeder.start();
+        const QByteArray frame = worker->getRecv(10000);
+        QCOMPARE(written, sent.size());
         QCOMPARE(frame.size(), serialAccumulatorCap);
         QCOMPARE(frame, sent.right(serialAccumulatorCap));
     }
