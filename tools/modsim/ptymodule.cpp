@@ -61,6 +61,10 @@ void PtyModule::reply(const QByteArray& bytes)
     const int half = bytes.size() / 2;
     send(bytes.left(half));
     const QByteArray rest = bytes.mid(half);
+    if (m_splitGapMs == 0) {
+        send(rest);
+        return;
+    }
     QTimer::singleShot(m_splitGapMs, this, [this, rest] { send(rest); });
 }
 

@@ -33,8 +33,8 @@ public:
     // Plays another device from the next request on.
     void setAnswer(Answer answer) { m_answer = std::move(answer); }
 
-    // Sends each reply in two parts with this gap in ms between them;
-    // negative: in one piece.
+    // Sends each reply in two parts with this gap in ms between them (0: two
+    // writes back to back); negative: in one piece.
     void setSplitGap(int gapMs) { m_splitGapMs = gapMs; }
     // Writes bytes as the device would, unasked.
     bool send(const QByteArray& bytes) { return m_pty.writeMaster(bytes); }
