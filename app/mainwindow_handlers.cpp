@@ -8,7 +8,6 @@
 #include "protocols/modulehandlers.h"
 #include "protocols/pingconsole.h"
 
-#include <QDebug>
 
 void MainWindow::configClick_RM1102(int index, QList<itemUnit_ts>* paramsList, QString objectname, QWidget* arg)
 {
