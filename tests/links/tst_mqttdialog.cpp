@@ -60,23 +60,35 @@ class tst_MqttDialog : public QObject {
         if (!testkit::waitUntil([&] { return peer.state() == MqttClient::Connected; }, 5000))
             return {QStringLiteral("peer not connected")};
         QStringList topics;
-        bool probeSeen = false;
+        // The dialog's own requests reach the broker in order: once its probe
+        // subscription delivers, every earlier (un)subscription is in force.
+        // Then the gateway topics and a second probe go out in order, and the
+        // topics that arrive before that probe are the ones it hears.
         static int probeNumber = 0;
-        const QByteArray probe = QByteArray::number(++probeNumber);
+        QByteArray expected = QByteArray::number(++probeNumber);
+        bool probeSeen = false;
+        bool counting = false;
         auto c = connect(dialog.m_client, &MqttClient::messageReceived, this,
             [&](const QByteArray& payload, const QString& topic) {
                 if (topic == QLatin1String("probe"))
-                    probeSeen = probeSeen || payload == probe;
-                else if (!probeSeen && topic.startsWith(QStringLiteral("thing/%1/").arg(gatewayId)))
+                    probeSeen = probeSeen || payload == expected;
+                else if (counting && !probeSeen && topic.startsWith(QStringLiteral("thing/%1/").arg(gatewayId)))
                     topics.append(topic);
             });
         dialog.m_client->subscribe(QStringLiteral("probe"), 0);
-        const bool ok = testkit::waitUntil([&] {
-            for (const QString& t : qAsConst(dialog.subTopicList))
-                peer.publish(MyMqttConfig::gatewayTopic(t, gatewayId), "x", 0, false);
-            peer.publish(QStringLiteral("probe"), probe, 0, false);
+        bool ok = testkit::waitUntil([&] {
+            peer.publish(QStringLiteral("probe"), expected, 0, false);
             return probeSeen;
         }, 5000, 100);
+        if (ok) {
+            expected = QByteArray::number(++probeNumber);
+            probeSeen = false;
+            counting = true;
+            for (const QString& t : qAsConst(dialog.subTopicList))
+                peer.publish(MyMqttConfig::gatewayTopic(t, gatewayId), "x", 0, false);
+            peer.publish(QStringLiteral("probe"), expected, 0, false);
+            ok = testkit::waitUntil([&] { return probeSeen; }, 5000);
+        }
         disconnect(c);
         dialog.m_client->unsubscribe(QStringLiteral("probe"));
         if (!ok)
