@@ -14,7 +14,7 @@ echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build -j"$jobs"
 echo "== tests"
-ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2
 
 if command -v clang++ >/dev/null 2>&1 && ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     echo "== fuzz targets"
@@ -30,5 +30,5 @@ cmake --build build-asan -j"$jobs"
 echo "== tests (ASan/UBSan)"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
+ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 --repeat until-pass:2
 

@@ -70,6 +70,11 @@ QList<SerialPortEntry> mySerialPort::availablePorts()
     }
     if (e)
         return e();
+    return systemPorts();
+}
+
+QList<SerialPortEntry> mySerialPort::systemPorts()
+{
     QList<SerialPortEntry> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         ports.append({info.portName(), info.description()});

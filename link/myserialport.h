@@ -60,6 +60,8 @@ public:
     using PortEnumerator = std::function<QList<SerialPortEntry>()>;
     static void setPortEnumerator(PortEnumerator enumerator);
     static QList<SerialPortEntry> availablePorts();
+    // The ports the system lists, whatever enumerator is installed.
+    static QList<SerialPortEntry> systemPorts();
 
     QHBoxLayout* getUi();
     void write(const char* data, qlonglong len);
