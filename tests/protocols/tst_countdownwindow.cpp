@@ -15,6 +15,7 @@
 #include "platform/processexit.h"
 #include "protocols/configframe.h"
 #include "protocols/gatframe.h"
+#include "ptywindow.h"
 #include "testkit.h"
 #include "tools/modsim/countdownmodule.h"
 #include "tools/modsim/ptymodule.h"
@@ -192,8 +193,7 @@ private:
 void TestCountdownWindow::initTestCase()
 {
     QVERIFY(broker.start());
-    processExit::setExitFunction([](int) {});
-    messageBoxes::setPresenter([](const messageBoxes::Request&) { return QMessageBox::No; });
+    ptywindow::installSeams();
     module = std::make_unique<ModuleSimulator>(modsim::countdownProfile());
     countdown = std::make_unique<CountdownModule>(*module);
     pty = std::make_unique<modsim::PtyModule>(
@@ -203,12 +203,9 @@ void TestCountdownWindow::initTestCase()
         },
         countdownFramer());
     QVERIFY(pty->isOpen());
-    const QString path = pty->slavePath();
-    mySerialPort::setPortEnumerator([path] { return QList<SerialPortEntry>{{path, QStringLiteral("pty")}}; });
+    ptywindow::chooseSerialPort(pty->slavePath());
     {
         auto settings = openAppSettings();
-        settings->setValue(QStringLiteral("serial_com"), path);
-        settings->setValue(QStringLiteral("serial_baudrate"), QStringLiteral("115200"));
         settings->setValue("mqtt_profileNameList", QStringList{"lab"});
         settings->setValue("mqtt_profileName", "lab");
         settings->setValue("lab_mqtt_brokerAddress", "127.0.0.1");
@@ -217,8 +214,7 @@ void TestCountdownWindow::initTestCase()
     }
     setBoardSerial(boardSerialText.toUtf8() + "\n");
     window = new MainWindow;
-    mySerialPort_handle->pushButton_openport->click();
-    QVERIFY(testkit::waitUntil([] { return mySerialPort_handle->isPortOpen(); }, 5000));
+    QVERIFY(ptywindow::openSerialPort());
     QVERIFY(testkit::waitUntil([] { return mqttConfig_ui->mqttConnected; }, 10000));
     QVERIFY(row("gat_recv") && row("vis_recv") && row("set_lightAddr"));
     QCOMPARE(row("gat_type")->comboBox->currentIndex(), -1);
@@ -242,9 +238,7 @@ void TestCountdownWindow::initTestCase()
 
 void TestCountdownWindow::init()
 {
-    window->inConfigMode = false;
-    window->configModeRequest = CONFIG_MODE_NONE;
-    window->proccessStatus(0, PROCESS_STATUS_READY, QString());
+    ptywindow::leaveConfigMode(window);
     logDisplay_ui->clearDisplay();
     toBoards.clear();
     countdown->clearRequests();
@@ -258,8 +252,7 @@ void TestCountdownWindow::init()
 void TestCountdownWindow::cleanup()
 {
     traces.reset();
-    window->proccessStatus(0, PROCESS_STATUS_READY, QString());
-    window->statusCountdown = 0;
+    ptywindow::stopStatusCountdown(window);
     row("gat_getPacket")->lineEdit->clear();
 }
 

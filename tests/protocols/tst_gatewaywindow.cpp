@@ -128,8 +128,7 @@ void TestGatewayWindow::initTestCase()
     QVERIFY(ptywindow::installFakeProgram(fakeBin, "ping",
         "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\necho 'fake ping done' >&2\n"));
 
-    processExit::setExitFunction([](int) {});
-    messageBoxes::setPresenter([](const messageBoxes::Request&) { return QMessageBox::No; });
+    ptywindow::installSeams();
     sim = std::make_unique<GatewaySimulator>();
     pty = std::make_unique<modsim::PtyModule>(sim->answerer(), modsim::jsonObjectFrames());
     QVERIFY(pty->isOpen());
@@ -168,8 +167,7 @@ void TestGatewayWindow::init()
         row(model, "module_channel")->comboBox->setCurrentIndex(0);
         row(model, model == "GW_D48B" ? "set_uartBaudrate" : "set_rfBaudrate")->comboBox->setCurrentText("115200");
     }
-    window->configModeRequest = CONFIG_MODE_NONE;
-    window->proccessStatus(0, PROCESS_STATUS_READY, QString());
+    ptywindow::resetConfigRequest(window);
     logDisplay_ui->clearDisplay();
     traces = std::make_unique<testkit::TraceRecorder>();
 }

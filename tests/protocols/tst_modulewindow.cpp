@@ -8,6 +8,7 @@
 #include "platform/messageboxes.h"
 #include "platform/processexit.h"
 #include "protocols/configframe.h"
+#include "ptywindow.h"
 #include "testkit.h"
 #include "tools/modsim/modulesimulator.h"
 #include "tools/modsim/ptymodule.h"
@@ -85,39 +86,27 @@ private:
 
 void TestModuleWindow::initTestCase()
 {
-    processExit::setExitFunction([](int) {});
-    messageBoxes::setPresenter([](const messageBoxes::Request&) { return QMessageBox::No; });
+    ptywindow::installSeams();
     module = std::make_unique<ModuleSimulator>(*modsim::profileFor("RM1104"));
     pty = std::make_unique<modsim::PtyModule>(module->answerer());
     QVERIFY(pty->isOpen());
-    const QString path = pty->slavePath();
-    mySerialPort::setPortEnumerator([path] { return QList<SerialPortEntry>{{path, QStringLiteral("pty")}}; });
-    {
-        auto settings = openAppSettings();
-        settings->setValue(QStringLiteral("serial_com"), path);
-        settings->setValue(QStringLiteral("serial_baudrate"), QStringLiteral("115200"));
-    }
+    ptywindow::chooseSerialPort(pty->slavePath());
     window = new MainWindow;
-    mySerialPort_handle->pushButton_openport->click();
-    QVERIFY(testkit::waitUntil([] { return mySerialPort_handle->isPortOpen(); }, 5000));
+    QVERIFY(ptywindow::openSerialPort());
     for (const QString& model : familyModels)
         QVERIFY2(row(model, "config_mode") && row(model, "config_mode")->pushButton, qPrintable(model));
 }
 
 void TestModuleWindow::init()
 {
-    window->inConfigMode = false;
-    window->configModeRequest = CONFIG_MODE_NONE;
-    window->proccessStatus(0, PROCESS_STATUS_READY, QString());
+    ptywindow::leaveConfigMode(window);
     tracecapture::start();
 }
 
 void TestModuleWindow::cleanup()
 {
     tracecapture::stop();
-    // A countdown left running would report into the next case.
-    window->proccessStatus(0, PROCESS_STATUS_READY, QString());
-    window->statusCountdown = 0;
+    ptywindow::stopStatusCountdown(window);
 }
 
 void TestModuleWindow::cleanupTestCase()

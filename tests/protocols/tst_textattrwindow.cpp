@@ -10,6 +10,7 @@
 #include "platform/messageboxes.h"
 #include "platform/processexit.h"
 #include "protocols/configframe.h"
+#include "ptywindow.h"
 #include "testkit.h"
 #include "tracecapture.h"
 #include "tools/modsim/attributemodule.h"
@@ -141,41 +142,29 @@ private:
 
 void TestTextAttrWindow::initTestCase()
 {
-    processExit::setExitFunction([](int) {});
-    messageBoxes::setPresenter([](const messageBoxes::Request&) { return QMessageBox::No; });
+    ptywindow::installSeams();
     framer = TextModule::frames();
     pty = std::make_unique<modsim::PtyModule>(
         [](const QByteArray&) { return QByteArray(); },
         [this](QByteArray& pending) { return framer(pending); });
     QVERIFY(pty->isOpen());
-    const QString path = pty->slavePath();
-    mySerialPort::setPortEnumerator([path] { return QList<SerialPortEntry>{{path, QStringLiteral("pty")}}; });
-    {
-        auto settings = openAppSettings();
-        settings->setValue(QStringLiteral("serial_com"), path);
-        settings->setValue(QStringLiteral("serial_baudrate"), QStringLiteral("115200"));
-    }
+    ptywindow::chooseSerialPort(pty->slavePath());
     window = new MainWindow;
-    mySerialPort_handle->pushButton_openport->click();
-    QVERIFY(testkit::waitUntil([] { return mySerialPort_handle->isPortOpen(); }, 5000));
+    QVERIFY(ptywindow::openSerialPort());
     QVERIFY(row(advertisingPosition, "TPL") && row(advertisingPosition, "TPL")->comboBox);
     QVERIFY(row(attributePosition, "set_params") && row(attributePosition, "set_params")->pushButton);
 }
 
 void TestTextAttrWindow::init()
 {
-    window->inConfigMode = false;
-    window->configModeRequest = CONFIG_MODE_NONE;
-    window->proccessStatus(0, PROCESS_STATUS_READY, QString());
+    ptywindow::leaveConfigMode(window);
     tracecapture::start();
 }
 
 void TestTextAttrWindow::cleanup()
 {
     tracecapture::stop();
-    // A countdown left running would report into the next case.
-    window->proccessStatus(0, PROCESS_STATUS_READY, QString());
-    window->statusCountdown = 0;
+    ptywindow::stopStatusCountdown(window);
 }
 
 void TestTextAttrWindow::cleanupTestCase()
