@@ -9,6 +9,7 @@
 #include "platform/appsettings.h"
 #include "platform/messageboxes.h"
 #include "platform/processexit.h"
+#include "mqttprofile.h"
 #include "testkit.h"
 
 #include <QCheckBox>
@@ -56,14 +57,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(broker.start());
-        auto s = openAppSettings();
-        s->setValue("mqtt_profileNameList", QStringList{"lab"});
-        s->setValue("mqtt_profileName", "lab");
-        s->setValue("lab_mqtt_brokerAddress", "127.0.0.1");
-        s->setValue("lab_mqtt_port", QString::number(broker.port()));
-        s->setValue("mqtt_gatewayIdList", QStringList{"gw1"});
-        s->setValue("mqtt_gatewayId", "gw1");
-        s->sync();
+        testkit::storeMqttProfile(broker.port(), "gw1");
         processExit::setExitFunction([](int) {});
         messageBoxes::setPresenter([this](const messageBoxes::Request& r) {
             boxes.append(r);

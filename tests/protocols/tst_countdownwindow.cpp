@@ -16,6 +16,7 @@
 #include "protocols/configframe.h"
 #include "protocols/gatframe.h"
 #include "ptywindow.h"
+#include "mqttprofile.h"
 #include "testkit.h"
 #include "tools/modsim/countdownmodule.h"
 #include "tools/modsim/ptymodule.h"
@@ -204,14 +205,7 @@ void TestCountdownWindow::initTestCase()
         countdownFramer());
     QVERIFY(pty->isOpen());
     ptywindow::chooseSerialPort(pty->slavePath());
-    {
-        auto settings = openAppSettings();
-        settings->setValue("mqtt_profileNameList", QStringList{"lab"});
-        settings->setValue("mqtt_profileName", "lab");
-        settings->setValue("lab_mqtt_brokerAddress", "127.0.0.1");
-        settings->setValue("lab_mqtt_port", QString::number(broker.port()));
-        settings->sync();
-    }
+    testkit::storeMqttProfile(broker.port());
     setBoardSerial(boardSerialText.toUtf8() + "\n");
     window = new MainWindow;
     QVERIFY(ptywindow::openSerialPort());

@@ -8,6 +8,7 @@
 #include "platform/appsettings.h"
 #include "platform/messageboxes.h"
 #include "platform/processexit.h"
+#include "mqttprofile.h"
 #include "testkit.h"
 #include "tools/modsim/gatewayrelay.h"
 #include "tools/modsim/gatewaysimulator.h"
@@ -35,14 +36,7 @@ private:
 void TestGatewayRemote::initTestCase()
 {
     QVERIFY(broker.start());
-    auto settings = openAppSettings();
-    settings->setValue("mqtt_profileNameList", QStringList{"lab"});
-    settings->setValue("mqtt_profileName", "lab");
-    settings->setValue("lab_mqtt_brokerAddress", "127.0.0.1");
-    settings->setValue("lab_mqtt_port", QString::number(broker.port()));
-    settings->setValue("mqtt_gatewayIdList", QStringList{"G"});
-    settings->setValue("mqtt_gatewayId", "G");
-    settings->sync();
+    testkit::storeMqttProfile(broker.port(), "G");
     processExit::setExitFunction([](int) {});
     messageBoxes::setPresenter([](const messageBoxes::Request&) { return QMessageBox::No; });
     window = new MainWindow;

@@ -8,6 +8,7 @@
 #include "platform/messageboxes.h"
 #include "platform/processexit.h"
 #include "protocols/configframe.h"
+#include "mqttprofile.h"
 #include "testkit.h"
 #include "tools/modsim/gatewayrelay.h"
 #include "tools/modsim/modulesimulator.h"
@@ -47,15 +48,7 @@ itemUnit_ts* TestModuleRemote::row(const QString& key)
 void TestModuleRemote::initTestCase()
 {
     QVERIFY(broker.start());
-    {
-        auto s = openAppSettings();
-        s->setValue("mqtt_profileNameList", QStringList{"lab"});
-        s->setValue("mqtt_profileName", "lab");
-        s->setValue("lab_mqtt_brokerAddress", "127.0.0.1");
-        s->setValue("lab_mqtt_port", QString::number(broker.port()));
-        s->setValue("mqtt_gatewayIdList", QStringList{"G"});
-        s->setValue("mqtt_gatewayId", "G");
-    }
+    testkit::storeMqttProfile(broker.port(), "G");
     processExit::setExitFunction([](int) {});
     messageBoxes::setPresenter([](const messageBoxes::Request&) { return QMessageBox::No; });
     window = new MainWindow;
