@@ -11,6 +11,7 @@
 #include "protocols/configframe.h"
 #include "protocols/countdownframes.h"
 #include "protocols/gatframe.h"
+#include "protocols/handlerstatus.h"
 #include "protocols/modulehandlers.h"
 #include "protocols/signline.h"
 #include "protocols/textscanner.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr uint sensorReplyWaitMs = 2000;
 constexpr int boardFrameWaitMs = 10000;
-constexpr quint32 statusCountdownTicks = 2000;
 
 const QString captionIdle = QStringLiteral("开始解析");
 const QString captionRunning = QStringLiteral("退出解析");
@@ -48,7 +48,7 @@ void logLine(const QString& text)
 void refuse(MainWindow& window, const QString& key, const char* why)
 {
     qDebug().noquote() << "RM1104_CD" << key << why << "- nothing sent";
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textBadValue);
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, textBadValue);
 }
 
 QSpinBox* spinOf(QList<itemUnit_ts>* rows, const QString& key)
@@ -76,7 +76,7 @@ void sendWithoutWait(const QByteArray& bytes)
 
 void runSensorRead(MainWindow& window, QList<itemUnit_ts>* rows)
 {
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const QByteArray frame = buildCommandFrame(CMD_GET_SENSOR_PARAMS, 0x01);
     const QByteArray reply = sendCmdAndWait(frame.constData(), quint16(frame.size()), sensorReplyWaitMs);
     qDebug().noquote() << "getArray" << reply.toHex(' ');
@@ -85,7 +85,7 @@ void runSensorRead(MainWindow& window, QList<itemUnit_ts>* rows)
     const std::optional<SensorAddresses> addresses = decodeSensorAddresses(reply);
     if (!addresses)
         return;
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, QString());
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, QString());
     const QStringList entries = sensorAddressEntries(*addresses);
     if (!rows)
         return;

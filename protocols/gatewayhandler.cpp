@@ -8,6 +8,7 @@
 #include "protocols/commandgate.h"
 #include "protocols/gatewayenvelope.h"
 #include "protocols/gatewaywhitelist.h"
+#include "protocols/handlerstatus.h"
 #include "protocols/textscanner.h"
 
 #include <QCheckBox>
@@ -25,7 +26,6 @@ namespace {
 constexpr uint gatewayReplyWaitMs = 5000;
 
 const QString textReadOk = QStringLiteral("获取成功");
-const QString textSetOk = QStringLiteral("设置成功");
 const QString textBadValue = QStringLiteral("参数有误");
 
 using C = GatewayCommand;
@@ -230,7 +230,7 @@ private:
         const std::optional<QByteArray> reply = exchange(GatewayDirection::Setting, payload);
         if (!reply)
             return;
-        report(PROCESS_STATUS_OK, textSetOk);
+        report(PROCESS_STATUS_OK, handlerStatus::setOk);
         m_window.displayConsole(shownText(*reply));
     }
 

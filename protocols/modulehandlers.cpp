@@ -5,6 +5,7 @@
 #include "protocols/commandgate.h"
 #include "protocols/configframe.h"
 #include "protocols/countdownhandler.h"
+#include "protocols/handlerstatus.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -15,10 +16,7 @@
 namespace {
 
 constexpr uint moduleReplyWaitMs = 1000;
-constexpr quint32 statusCountdownTicks = 2000;
 
-const QString textSetOk = QStringLiteral("设置成功");
-const QString textSetFailed = QStringLiteral("设置失败");
 const QString textBadValue = QStringLiteral("参数有误");
 
 // What a command key sends and which editor it reads.
@@ -178,7 +176,7 @@ QByteArray sendAndWait(const QByteArray& frame)
 void refuseValue(MainWindow& window, const QString& key, const QString& why)
 {
     qDebug().noquote() << key << why << "- nothing sent";
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textBadValue);
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, textBadValue);
 }
 
 void runConfigMode(MainWindow& window, const ModuleTraits& traits)
@@ -188,13 +186,13 @@ void runConfigMode(MainWindow& window, const ModuleTraits& traits)
     const ModuleVerdict verdict = moduleExchange(window, buildCommandFrame(CMD_CONFIG_MODE, leaving ? 0x00 : 0x01));
     if (verdict != ModuleVerdict::Accepted) {
         window.inConfigMode = false;
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
         return;
     }
     if (!traits.configModeReportsOnce)
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, textSetOk);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
     window.inConfigMode = !window.inConfigMode;
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK,
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK,
         window.inConfigMode ? QStringLiteral("进入成功") : QStringLiteral("退出成功"));
 }
 
@@ -271,12 +269,12 @@ void fillForm(const ModuleTraits& traits, QList<itemUnit_ts>* rows, const ParamR
 
 void runGetParams(MainWindow& window, const ModuleTraits& traits, QList<itemUnit_ts>* rows)
 {
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const QByteArray answer = sendAndWait(buildCommandFrame(CMD_GET_PARAMS, 0x01));
     const std::optional<ParamReply> reply = decodeParamReply(answer, traits.layout);
     if (!reply)
         return;
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, QString());
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, QString());
     traceParamReply(traits, *reply);
     fillForm(traits, rows, *reply);
 }
@@ -439,7 +437,7 @@ void moduleClick(MainWindow& window, const ModuleTraits& traits, int index, QLis
 
 ModuleVerdict moduleExchange(MainWindow& window, const QByteArray& frame)
 {
-    window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_SENT, QString());
+    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const QByteArray reply = sendAndWait(frame);
     if (!verdictReplyPassesCheck(reply))
         return ModuleVerdict::NoValidReply;
@@ -449,8 +447,8 @@ ModuleVerdict moduleExchange(MainWindow& window, const QByteArray& frame)
 bool reportModuleVerdict(MainWindow& window, ModuleVerdict verdict)
 {
     if (verdict == ModuleVerdict::Accepted)
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_OK, textSetOk);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
     else if (verdict == ModuleVerdict::Refused)
-        window.proccessStatus(statusCountdownTicks, PROCESS_STATUS_FAIL, textSetFailed);
+        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
     return verdict == ModuleVerdict::Accepted;
 }
