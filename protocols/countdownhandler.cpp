@@ -31,7 +31,7 @@ constexpr int boardFrameWaitMs = 10000;
 
 const QString captionIdle = QStringLiteral("开始解析");
 const QString captionRunning = QStringLiteral("退出解析");
-const QString textBadValue = QStringLiteral("参数有误");
+const QString& textBadValue = handlerStatus::badValue;
 const QString logIndent = QStringLiteral("   ");
 
 const QString keyVisRecv = QStringLiteral("vis_recv");

@@ -26,7 +26,7 @@ namespace {
 constexpr uint gatewayReplyWaitMs = 5000;
 
 const QString textReadOk = QStringLiteral("获取成功");
-const QString textBadValue = QStringLiteral("参数有误");
+const QString& textBadValue = handlerStatus::badValue;
 
 using C = GatewayCommand;
 

@@ -12,4 +12,6 @@ inline const QString setOk = QStringLiteral("设置成功");
 inline const QString setFailed = QStringLiteral("设置失败");
 inline const QString readOk = QStringLiteral("读取成功");
 inline const QString readFailed = QStringLiteral("读取失败");
+// A form value that cannot be sent as it stands.
+inline const QString badValue = QStringLiteral("参数有误");
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint moduleReplyWaitMs = 1000;
 
-const QString textBadValue = QStringLiteral("参数有误");
+const QString& textBadValue = handlerStatus::badValue;
 
 // What a command key sends and which editor it reads.
 enum class CommandKind { ConfigMode, Action, GetParams, SpinValue, ListPosition, Number32, Group };
