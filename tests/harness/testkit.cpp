@@ -224,6 +224,19 @@ bool PtyPair::writeMaster(const QByteArray& bytes)
     return true;
 }
 
+void PtyPair::closeMaster()
+{
+    if (m_notifier) {
+        // May be called from the notifier's own signal.
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
+}
+
 bool PtyPair::waitForReceived(int n, int timeoutMs)
 {
     return waitUntil([this, n] { return m_received.size() >= n; }, timeoutMs);

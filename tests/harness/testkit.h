@@ -78,6 +78,8 @@ public:
     void clearReceived() { m_received.clear(); }
     // Waits until at least n bytes have been received in total.
     bool waitForReceived(int n, int timeoutMs = 5000);
+    // The device side hangs up: the master is closed, the slave path stays.
+    void closeMaster();
 
 signals:
     void bytesReceived(const QByteArray& bytes);
