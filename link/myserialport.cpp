@@ -1,7 +1,6 @@
 #include "link/myserialport.h"
 
 #include "common/logdisplay.h"
-#include "link/secretredactor.h"
 #include "platform/appsettings.h"
 
 #include <QDeadlineTimer>
@@ -543,11 +542,9 @@ void mySerialPort::run()
         const int size = uartRecvArray.size();
         const qint32 baudRate = portBaudRate;
         const bool handOver = pass.frameGapPass(size, baudRate);
-        QByteArray frame;
         if (handOver) {
             uartRecvFrame = uartRecvArray;
             uartRecvArray.clear();
-            frame = uartRecvFrame;
         }
         const bool open = portIsOpen;
         const bool noReopen = noAutoReopen;
@@ -556,8 +553,9 @@ void mySerialPort::run()
 
         if (handOver) {
             const int limit = SerialWorkerPass::quietPassLimit(baudRate);
+            // Sizes only: a reply cut by the gap may hold half a secret.
             qDebug() << limit << baudRate << (1000.0 / (baudRate > 0 ? baudRate : 9600) * 8.0 * 50.0)
-                     << "run uartRecvArray:" << size << redactSecrets(frame).toHex();
+                     << "run uartRecvArray:" << size;
             emit frameHandedOver();
         }
         const SerialWorkerPass::Supervision s = pass.supervisionPass(open, noReopen, [&scanTarget] {

@@ -174,6 +174,29 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("串口%1已断开").arg(replacement.pty.slavePath())), 1);
     }
 
+    // A reply cut in two by the gap leaves its second half without the key
+    // that would mask it: the hand-over trace shows sizes only.
+    void handOverTraceShowsNoPayload()
+    {
+        const QByteArray head = "{\"params\":[{\"mlp\":\"";
+        const QByteArray tail = "s3cr3tPass\"}]}";
+        testkit::TraceRecorder traces;
+        const auto handOvers = [&traces] {
+            return traces.messages().filter(QStringLiteral("run uartRecvArray:"));
+        };
+        QVERIFY(device->pty.writeMaster(head));
+        QVERIFY(testkit::waitUntil([&] { return handOvers().size() == 1; }, 2000));
+        QVERIFY(device->pty.writeMaster(tail));
+        QVERIFY(testkit::waitUntil([&] { return handOvers().size() == 2; }, 2000));
+        for (const QString& line : traces.messages()) {
+            QVERIFY2(!line.contains(QLatin1String("s3cr3t")) && !line.contains(QLatin1String(QByteArray("s3cr3t").toHex())),
+                qPrintable(line));
+        }
+        const QStringList lines = handOvers();
+        QVERIFY2(lines.at(0).endsWith(QStringLiteral("run uartRecvArray: %1").arg(head.size())), qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).endsWith(QStringLiteral("run uartRecvArray: %1").arg(tail.size())), qPrintable(lines.at(1)));
+    }
+
     void closedPortSendsNothingAndWaits()
     {
         worker->pushButton_closeport->click();
