@@ -170,6 +170,11 @@ bool MosquittoBroker::isRunning() const
     return m_process && m_process->state() == QProcess::Running;
 }
 
+qint64 MosquittoBroker::pid() const
+{
+    return isRunning() ? m_process->processId() : 0;
+}
+
 // ---- pty ----
 
 PtyPair::PtyPair()

@@ -53,6 +53,8 @@ public:
     void stop();
     bool isRunning() const;
     quint16 port() const { return m_port; }
+    // The broker's process ID while it runs, else 0.
+    qint64 pid() const;
 
 private:
     QString m_dir;
