@@ -71,7 +71,11 @@ QByteArray waitForRemoteReply(uint timeout_ms)
             return QByteArray();
         }
         deadline.start(int(qMin<quint64>(timeout_ms - quint64(elapsed.elapsed()), INT_MAX)));
-        loop.exec();
+        // Once the application quits, no event loop runs again: waiting on would spin.
+        if (loop.exec() < 0) {
+            qDebug() << "remote reply wait ended: the application is quitting";
+            return QByteArray();
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <ctime>
 
 namespace {
 // Answers every command on its topic with a heartbeat first, then the reply.
@@ -199,6 +200,31 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("MQTT未连接：") + brokerAddress()), 1);
         QVERIFY(log.filter(QStringLiteral("MQTT连接已断开")).isEmpty());
         checkBox_remoteOperation->setChecked(false);
+    }
+
+    // Last: closing the window ends the application.
+    void windowClosedDuringRemoteWait()
+    {
+        QVERIFY(reconnect());
+        checkBox_remoteOperation->setChecked(true);
+        QVERIFY(checkBox_remoteOperation->isChecked());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        bool pressReturned = false;
+        QTimer::singleShot(0, this, [&pressReturned] {
+            gatewayRead()->click();
+            pressReturned = true;
+        });
+        // Fires inside the press's 5000 ms reply wait: nobody answers.
+        QTimer::singleShot(300, window, [this] { window->close(); });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const std::clock_t cpuBefore = std::clock();
+        qApp->exec();
+        const double cpuMs = double(std::clock() - cpuBefore) * 1000.0 / CLOCKS_PER_SEC;
+        QVERIFY(pressReturned);
+        QVERIFY2(elapsed.elapsed() < 2500, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(cpuMs < 1500, qPrintable(QString::number(cpuMs)));
     }
 };
 
