@@ -51,6 +51,11 @@ QByteArray waitForRemoteReply(uint timeout_ms)
     deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(mqttConfig_ui, &MyMqttConfig::replyCollected, &loop, &QEventLoop::quit);
+    bool sessionLost = false;
+    QObject::connect(mqttConfig_ui, &MyMqttConfig::sessionLost, &loop, [&loop, &sessionLost] {
+        sessionLost = true;
+        loop.quit();
+    });
     for (;;) {
         if (quint64(elapsed.elapsed()) >= timeout_ms) {
             qDebug() << "--------------------------mySerialPort_handle->write  time out" << timeout_ms;
@@ -61,8 +66,16 @@ QByteArray waitForRemoteReply(uint timeout_ms)
             mqttConfig_ui->mqttRecvArray.clear();
             return reply;
         }
+        if (sessionLost) {
+            qDebug() << "remote reply wait ended: the MQTT session ended";
+            return QByteArray();
+        }
         deadline.start(int(qMin<quint64>(timeout_ms - quint64(elapsed.elapsed()), INT_MAX)));
-        loop.exec();
+        // Once the application quits, no event loop runs again: waiting on would spin.
+        if (loop.exec() < 0) {
+            qDebug() << "remote reply wait ended: the application is quitting";
+            return QByteArray();
+        }
     }
 }
 
@@ -83,8 +96,12 @@ QByteArray sendAndWait(const QByteArray& bytes, uint timeout_ms, bool logReply, 
             return QByteArray();
         }
         const QString topic = QStringLiteral("thing/%1/gw/config/get").arg(gatewayId);
-        mqttConfig_ui->publish(topic, bytes, 0, false);
+        const int messageId = mqttConfig_ui->publish(topic, bytes, 0, false);
         qDebug() << "pubTopic=" << topic;
+        if (messageId < 0 && mqttConfig_ui->m_client->state() != MqttClient::Connected) {
+            logLine(QStringLiteral("MQTT未连接：%1").arg(mqttConfig_ui->brokerAddress()));
+            return QByteArray();
+        }
         return waitForRemoteReply(timeout_ms);
     }
 

@@ -51,7 +51,7 @@ MqttClient::~MqttClient()
 void MqttClient::connectToHost(const Options& options)
 {
     if (m_state != Disconnected)
-        endSession(m_session, "new connection requested");
+        endSession(m_session, "new connection requested", true);
     m_options = options;
     ++m_session;
     m_state = Connecting;
@@ -135,7 +135,7 @@ void MqttClient::startSession(const QString& address)
     m_miscTimer->start();
 }
 
-bool MqttClient::endSession(quint64 session, const char* reason)
+bool MqttClient::endSession(quint64 session, const char* reason, bool requested)
 {
     if (session != m_session || m_state == Disconnected)
         return false;
@@ -149,6 +149,8 @@ bool MqttClient::endSession(quint64 session, const char* reason)
     m_miscTimer->stop();
     releaseLibraryObject();
     emit disconnected();
+    if (!requested)
+        emit connectionLost();
     return true;
 }
 
@@ -173,7 +175,7 @@ void MqttClient::disconnectFromHost()
         return;
     if (m_state == Connected && m_mosq)
         mosquitto_disconnect(m_mosq);
-    endSession(m_session, "disconnect requested");
+    endSession(m_session, "disconnect requested", true);
 }
 
 void MqttClient::afterLibraryCall(int rc, const char* step)

@@ -48,6 +48,9 @@ public:
 signals:
     void connected(bool sessionPresent);
     void disconnected();
+    // Follows disconnected() when the session ended without being asked to
+    // (broker lost or unreachable, connection refused).
+    void connectionLost();
     void messageReceived(const QByteArray& payload, const QString& topic);
     void pingResponseReceived();
 
@@ -55,7 +58,7 @@ private:
     void resolved(const QHostInfo& info, quint64 session);
     void startSession(const QString& address);
     // Ends the session of the given number; false when it was not current.
-    bool endSession(quint64 session, const char* reason);
+    bool endSession(quint64 session, const char* reason, bool requested = false);
     void releaseLibraryObject();
     void onReadable();
     void onWritable();

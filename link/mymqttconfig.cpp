@@ -1,5 +1,6 @@
 #include "link/mymqttconfig.h"
 
+#include "common/logdisplay.h"
 #include "link/secretredactor.h"
 #include "platform/appsettings.h"
 #include "platform/credentialstore.h"
@@ -222,6 +223,7 @@ MyMqttConfig::MyMqttConfig()
     connectWithEdits();
     connect(m_client, &MqttClient::connected, this, &MyMqttConfig::mqttClient_connected);
     connect(m_client, &MqttClient::disconnected, this, &MyMqttConfig::mqttClient_disconnected);
+    connect(m_client, &MqttClient::connectionLost, this, &MyMqttConfig::mqttClient_connectionLost);
     connect(m_client, &MqttClient::messageReceived, this, &MyMqttConfig::mqttClient_messageReceived);
     connect(m_client, &MqttClient::pingResponseReceived, this, &MyMqttConfig::mqttClient_pingResponseReceived);
 }
@@ -295,6 +297,7 @@ void MyMqttConfig::connectWithEdits()
     options.password = lineEdit_mqtt_password->text();
     options.keepAliveSeconds = keepAliveSeconds(lineEdit_mqtt_keepAliveInterval->text());
     options.useTls = checkBox_mqtt_enableSSLTLS->isChecked();
+    connectedBroker = QStringLiteral("%1:%2").arg(options.host, QString::number(options.port));
     m_client->connectToHost(options);
 }
 
@@ -504,6 +507,13 @@ void MyMqttConfig::mqttClient_disconnected()
     pushButton_mqtt_connect->setText(QStringLiteral("Connect"));
 }
 
+void MyMqttConfig::mqttClient_connectionLost()
+{
+    if (logDisplay_ui)
+        logDisplay_ui->set(QStringLiteral("MQTT连接已断开：%1").arg(connectedBroker));
+    emit sessionLost();
+}
+
 void MyMqttConfig::mqttClient_messageReceived(const QByteArray& payload, const QString& topic)
 {
     qDebug() << "m_client->topic=" << topic;
@@ -526,10 +536,11 @@ void MyMqttConfig::mqttClient_pingResponseReceived()
     qDebug() << "m_client->pingResponseReceived=" << QDateTime::currentDateTime().toString() << " PingResponse" << "\n";
 }
 
-void MyMqttConfig::publish(const QString& topic, const QByteArray& message, quint8 qos, bool retain)
+int MyMqttConfig::publish(const QString& topic, const QByteArray& message, quint8 qos, bool retain)
 {
     qDebug() << "topic:" << topic;
     qDebug() << "message:" << redactSecrets(message);
     const int messageId = m_client->publish(topic, message, qos, retain);
     qDebug() << "m_client->publish:" << messageId;
+    return messageId;
 }

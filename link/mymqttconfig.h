@@ -52,7 +52,10 @@ public:
     bool mqttConnected = false;
     QStringList subTopicList;
 
-    void publish(const QString& topic, const QByteArray& message, quint8 qos, bool retain);
+    // The client's message ID, or -1 when it refused the message.
+    int publish(const QString& topic, const QByteArray& message, quint8 qos, bool retain);
+    // "host:port" of the last connection started, as the edits gave it.
+    QString brokerAddress() const { return connectedBroker; }
 
     // The topic of a template ("thing/sv/login") for a gateway ID.
     static QString gatewayTopic(const QString& templateTopic, const QString& gatewayId);
@@ -62,6 +65,8 @@ public:
 signals:
     // A payload was appended to mqttRecvArray.
     void replyCollected();
+    // The session ended without being asked to; logged once.
+    void sessionLost();
 
 private:
     void comboBox_mqtt_profileName_currentTextChanged(const QString& text);
@@ -75,6 +80,7 @@ private:
     void pushButton_mqtt_clearBuffer_clicked();
     void mqttClient_connected(bool sessionPresent);
     void mqttClient_disconnected();
+    void mqttClient_connectionLost();
     void mqttClient_messageReceived(const QByteArray& payload, const QString& topic);
     void mqttClient_pingResponseReceived();
 
@@ -88,6 +94,7 @@ private:
     static QString randomClientId();
 
     std::unique_ptr<QSettings> settings;
+    QString connectedBroker;
     // Passwords the credential store could not take, for this run only.
     QHash<QString, QString> passwordsThisRun;
 };

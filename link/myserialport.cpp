@@ -1,6 +1,6 @@
 #include "link/myserialport.h"
 
-#include "link/secretredactor.h"
+#include "common/logdisplay.h"
 #include "platform/appsettings.h"
 
 #include <QDeadlineTimer>
@@ -18,6 +18,10 @@
 
 #include <algorithm>
 #include <chrono>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
 
 mySerialPort* mySerialPort_handle = nullptr;
 
@@ -40,6 +44,18 @@ QString timeText()
 QString entryText(const SerialPortEntry& port)
 {
     return QStringLiteral("%1 %2").arg(port.portName, port.description);
+}
+
+// A read error on a line whose other end hung up repeats for ever.
+bool lineHungUp(QSerialPort* port)
+{
+#ifdef Q_OS_UNIX
+    pollfd line {int(port->handle()), POLLIN, 0};
+    return ::poll(&line, 1, 0) == 1 && (line.revents & POLLHUP);
+#else
+    Q_UNUSED(port);
+    return false;
+#endif
 }
 }
 
@@ -147,6 +163,8 @@ mySerialPort::mySerialPort(QObject* parent)
     }
 
     connect(serialPort, SIGNAL(readyRead()), this, SLOT(uartPortCallBack()));
+    connect(serialPort, &QSerialPort::errorOccurred, this,
+        [this](QSerialPort::SerialPortError error) { portErrorOccurred(int(error)); });
     connect(this, &mySerialPort::threadCallBack, this, &mySerialPort::threadCallBackHandler);
     start(QThread::InheritPriority);
 }
@@ -281,20 +299,30 @@ QByteArray mySerialPort::getRecv(int timeout_ms)
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer);
     connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (open)
+    bool portGone = false;
+    if (open) {
         connect(this, &mySerialPort::frameHandedOver, &loop, &QEventLoop::quit);
+        connect(this, &mySerialPort::portLost, &loop, [&loop, &portGone] {
+            portGone = true;
+            loop.quit();
+        });
+    }
     while (elapsed.elapsed() < timeout_ms) {
         if (open) {
             QMutexLocker lock(&linkMutex);
             if (!uartRecvFrame.isEmpty())
                 return uartRecvFrame;
         }
+        if (portGone)
+            break;
         deadline.start(int(timeout_ms - elapsed.elapsed()));
         // Once the application quits, no event loop runs again: waiting on would spin.
         if (loop.exec() < 0)
             break;
     }
-    if (open)
+    if (portGone)
+        qDebug() << "mySerialPort" << timeText() << "port lost------------";
+    else if (open)
         qDebug() << "mySerialPort" << timeText() << "time out------------";
     QMutexLocker lock(&linkMutex);
     return uartRecvFrame;
@@ -354,13 +382,36 @@ void mySerialPort::threadCallBackHandler(int status)
     }
 }
 
-void mySerialPort::handlePortLost(const QString& portName)
+bool mySerialPort::handlePortLost(const QString& portName)
 {
     if (!serialPort->isOpen() || appliedPortName != portName)
-        return;
+        return false;
     qDebug() << "port lost, closing" << portName;
     serialPort->close();
     publishOpenState();
+    emit portLost();
+    return true;
+}
+
+void mySerialPort::portErrorOccurred(int error)
+{
+    if (hangUpPending || !serialPort->isOpen())
+        return;
+    const bool deviceGone = error == QSerialPort::ResourceError
+        || (error == QSerialPort::ReadError && lineHungUp(serialPort));
+    if (!deviceGone)
+        return;
+    hangUpPending = true;
+    qDebug() << "serial port error" << error << "on" << appliedPortName;
+    // Closing inside the port's own notice would delete its notifiers under it.
+    QMetaObject::invokeMethod(this, [this, name = appliedPortName] { closeHungUpPort(name); }, Qt::QueuedConnection);
+}
+
+void mySerialPort::closeHungUpPort(const QString& portName)
+{
+    hangUpPending = false;
+    if (handlePortLost(portName) && logDisplay_ui)
+        logDisplay_ui->set(QStringLiteral("串口%1已断开").arg(portName));
 }
 
 void mySerialPort::pushButton_openport_clicked()
@@ -491,11 +542,9 @@ void mySerialPort::run()
         const int size = uartRecvArray.size();
         const qint32 baudRate = portBaudRate;
         const bool handOver = pass.frameGapPass(size, baudRate);
-        QByteArray frame;
         if (handOver) {
             uartRecvFrame = uartRecvArray;
             uartRecvArray.clear();
-            frame = uartRecvFrame;
         }
         const bool open = portIsOpen;
         const bool noReopen = noAutoReopen;
@@ -504,8 +553,9 @@ void mySerialPort::run()
 
         if (handOver) {
             const int limit = SerialWorkerPass::quietPassLimit(baudRate);
+            // Sizes only: a reply cut by the gap may hold half a secret.
             qDebug() << limit << baudRate << (1000.0 / (baudRate > 0 ? baudRate : 9600) * 8.0 * 50.0)
-                     << "run uartRecvArray:" << size << redactSecrets(frame).toHex();
+                     << "run uartRecvArray:" << size;
             emit frameHandedOver();
         }
         const SerialWorkerPass::Supervision s = pass.supervisionPass(open, noReopen, [&scanTarget] {

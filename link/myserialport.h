@@ -84,6 +84,8 @@ signals:
     void callBack(int status, QByteArray bytesArray);
     // A frame was handed over to the frame buffer (posted by the worker).
     void frameHandedOver();
+    // The open port was closed because its device is gone.
+    void portLost();
 
 public slots:
     void uartPortCallBack();
@@ -111,8 +113,12 @@ private:
     void publishBaudRate();
     void applyParity();
     void applyPortName(const QString& name);
-    // Closes the port when the lost notice is still about the open port.
-    void handlePortLost(const QString& portName);
+    // Closes the port when the lost notice is still about the open port;
+    // whether it did.
+    bool handlePortLost(const QString& portName);
+    // A port error that means the device is gone closes the port, once.
+    void portErrorOccurred(int error);
+    void closeHungUpPort(const QString& portName);
 
     QByteArray uartRecvArray;
     QByteArray uartRecvFrame;
@@ -136,6 +142,8 @@ private:
     QString openPortName;
     // The name last set on the port, as chosen in the row (GUI thread).
     QString appliedPortName;
+    // A close for a hung-up device is on its way (GUI thread).
+    bool hangUpPending = false;
 };
 
 extern mySerialPort* mySerialPort_handle;

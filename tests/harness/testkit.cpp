@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
+#include <QMutex>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -51,12 +52,17 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs
 // ---- traces ----
 
 namespace {
+// The serial worker traces from its own thread.
+QMutex recordedTracesMutex;
 QStringList recordedTraces;
 QtMessageHandler handlerBeforeRecorder = nullptr;
 
 void recordTrace(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    recordedTraces << message;
+    {
+        QMutexLocker lock(&recordedTracesMutex);
+        recordedTraces << message;
+    }
     if (handlerBeforeRecorder)
         handlerBeforeRecorder(type, context, message);
 }
@@ -64,6 +70,7 @@ void recordTrace(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 TraceRecorder::TraceRecorder()
 {
+    QMutexLocker lock(&recordedTracesMutex);
     recordedTraces.clear();
     handlerBeforeRecorder = qInstallMessageHandler(recordTrace);
 }
@@ -76,11 +83,13 @@ TraceRecorder::~TraceRecorder()
 
 QStringList TraceRecorder::messages() const
 {
+    QMutexLocker lock(&recordedTracesMutex);
     return recordedTraces;
 }
 
 void TraceRecorder::clear()
 {
+    QMutexLocker lock(&recordedTracesMutex);
     recordedTraces.clear();
 }
 
@@ -161,6 +170,11 @@ bool MosquittoBroker::isRunning() const
     return m_process && m_process->state() == QProcess::Running;
 }
 
+qint64 MosquittoBroker::pid() const
+{
+    return isRunning() ? m_process->processId() : 0;
+}
+
 // ---- pty ----
 
 PtyPair::PtyPair()
@@ -222,6 +236,19 @@ bool PtyPair::writeMaster(const QByteArray& bytes)
         done += n;
     }
     return true;
+}
+
+void PtyPair::closeMaster()
+{
+    if (m_notifier) {
+        // May be called from the notifier's own signal.
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
 }
 
 bool PtyPair::waitForReceived(int n, int timeoutMs)

@@ -53,6 +53,8 @@ public:
     void stop();
     bool isRunning() const;
     quint16 port() const { return m_port; }
+    // The broker's process ID while it runs, else 0.
+    qint64 pid() const;
 
 private:
     QString m_dir;
@@ -78,6 +80,8 @@ public:
     void clearReceived() { m_received.clear(); }
     // Waits until at least n bytes have been received in total.
     bool waitForReceived(int n, int timeoutMs = 5000);
+    // The device side hangs up: the master is closed, the slave path stays.
+    void closeMaster();
 
 signals:
     void bytesReceived(const QByteArray& bytes);

@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <csignal>
+
 // The libmosquitto client on the Qt event loop against a real broker.
 class tst_MqttClient : public QObject {
     Q_OBJECT
@@ -123,6 +125,41 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(client.state(), MqttClient::Disconnected);
         QVERIFY(connectTo(client, optionsFor(broker.port())));
+    }
+
+    // Only a session that ends unasked for is reported as lost.
+    void onlyAnUnaskedEndIsALoss_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("losses");
+        QTest::newRow("broker killed") << "kill" << 1;
+        QTest::newRow("nothing listening") << "refused" << 1;
+        QTest::newRow("disconnect requested") << "disconnect" << 0;
+        QTest::newRow("new connection requested") << "reconnect" << 0;
+    }
+    void onlyAnUnaskedEndIsALoss()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, losses);
+        testkit::MosquittoBroker broker;
+        QVERIFY(broker.start());
+        MqttClient client;
+        QSignalSpy lost(&client, &MqttClient::connectionLost);
+        if (how == QLatin1String("refused")) {
+            QVERIFY(!connectTo(client, optionsFor(testkit::freeLoopbackPort())));
+        } else {
+            QVERIFY(connectTo(client, optionsFor(broker.port())));
+            if (how == QLatin1String("kill"))
+                ::kill(pid_t(broker.pid()), SIGKILL);
+            else if (how == QLatin1String("disconnect"))
+                client.disconnectFromHost();
+            else
+                QVERIFY(connectTo(client, optionsFor(broker.port())));
+            QSignalSpy ended(&client, &MqttClient::disconnected);
+            if (how == QLatin1String("kill"))
+                QVERIFY(ended.wait(5000));
+        }
+        QCOMPARE(lost.count(), losses);
     }
 
     void failedConnectsEndDisconnected_data()

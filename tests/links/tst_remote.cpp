@@ -2,6 +2,7 @@
 // trip through a real broker to a simulated gateway.
 #include "app/mainwindow.h"
 #include "common/logdisplay.h"
+#include "common/registry.h"
 #include "link/commandtransport.h"
 #include "link/mqttclient.h"
 #include "link/mymqttconfig.h"
@@ -15,7 +16,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+
+#include <csignal>
+#include <ctime>
 
 namespace {
 // Answers every command on its topic with a heartbeat first, then the reply.
@@ -52,6 +58,25 @@ class tst_Remote : public QObject {
     testkit::MosquittoBroker broker;
     MainWindow* window = nullptr;
     QList<messageBoxes::Request> boxes;
+
+    static QPushButton* button(int model, const QString& key)
+    {
+        for (const itemUnit_ts& item : deviceModelList[model].paramsList) {
+            if (item.key == key)
+                return item.pushButton;
+        }
+        return nullptr;
+    }
+    static QPushButton* gatewayRead() { return button(21, QStringLiteral("get_params_uart")); }
+    QString brokerAddress() const { return QStringLiteral("127.0.0.1:%1").arg(broker.port()); }
+    // The broker back at its port, and the dialog connected again by hand.
+    bool reconnect()
+    {
+        if (!broker.start(true))
+            return false;
+        mqttConfig_ui->pushButton_mqtt_connect->click();
+        return testkit::waitUntil([] { return mqttConfig_ui->mqttConnected; }, 10000);
+    }
 
 private slots:
     void initTestCase()
@@ -141,6 +166,65 @@ private slots:
         QCOMPARE(boxes.first().text,
             QStringLiteral("请先在工具栏《参数设置->mqtt参数》中连接mqtt以及打开订阅主题(输入对应的设备ID即可)"));
         QCOMPARE(boxes.first().buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+
+    void brokerKilledDuringGatewayRead()
+    {
+        QVERIFY(reconnect());
+        checkBox_remoteOperation->setChecked(true);
+        QVERIFY(checkBox_remoteOperation->isChecked());
+        QVERIFY(gatewayRead());
+        logDisplay_ui->clearDisplay();
+        const qint64 pid = broker.pid();
+        QVERIFY(pid > 0);
+        QTimer::singleShot(200, [pid] { ::kill(pid_t(pid), SIGKILL); });
+        QElapsedTimer t;
+        t.start();
+        gatewayRead()->click();
+        QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(!mqttConfig_ui->mqttConnected);
+        QCOMPARE(linktest::logMessages().count(QStringLiteral("MQTT连接已断开：") + brokerAddress()), 1);
+    }
+
+    // Remote mode stays on after the loss; a press finds no session.
+    void moduleSetWithoutBroker()
+    {
+        QVERIFY(checkBox_remoteOperation->isChecked());
+        QVERIFY(button(4, QStringLiteral("set_channel")));
+        logDisplay_ui->clearDisplay();
+        QElapsedTimer t;
+        t.start();
+        button(4, QStringLiteral("set_channel"))->click();
+        QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+        const QStringList log = linktest::logMessages();
+        QCOMPARE(log.count(QStringLiteral("MQTT未连接：") + brokerAddress()), 1);
+        QVERIFY(log.filter(QStringLiteral("MQTT连接已断开")).isEmpty());
+        checkBox_remoteOperation->setChecked(false);
+    }
+
+    // Last: closing the window ends the application.
+    void windowClosedDuringRemoteWait()
+    {
+        QVERIFY(reconnect());
+        checkBox_remoteOperation->setChecked(true);
+        QVERIFY(checkBox_remoteOperation->isChecked());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        bool pressReturned = false;
+        QTimer::singleShot(0, this, [&pressReturned] {
+            gatewayRead()->click();
+            pressReturned = true;
+        });
+        // Fires inside the press's 5000 ms reply wait: nobody answers.
+        QTimer::singleShot(300, window, [this] { window->close(); });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const std::clock_t cpuBefore = std::clock();
+        qApp->exec();
+        const double cpuMs = double(std::clock() - cpuBefore) * 1000.0 / CLOCKS_PER_SEC;
+        QVERIFY(pressReturned);
+        QVERIFY2(elapsed.elapsed() < 2500, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(cpuMs < 1500, qPrintable(QString::number(cpuMs)));
     }
 };
 

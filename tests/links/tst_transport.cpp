@@ -5,7 +5,9 @@
 #include "platform/appsettings.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QtTest>
 #include <memory>
 
@@ -113,6 +115,86 @@ private slots:
         const QByteArray replyShown = "{\"mlp\":\"***\"}";
         QCOMPARE(log.value(2), QStringLiteral("R<<< %1>>%2").arg(replyShown.size()).arg(QString::fromLatin1(replyShown.toHex())));
         QVERIFY(!logDisplay_ui->plainTextEdit->toPlainText().contains("s3cr"));
+    }
+
+    // The device side hangs up (the pty's master closes) with the path still
+    // listed: the port closes once, as a lost port does, and a wait ends.
+    void deviceHangUpClosesThePort_data()
+    {
+        QTest::addColumn<bool>("duringWait");
+        QTest::newRow("during a command wait") << true;
+        QTest::newRow("while the line is idle") << false;
+    }
+    void deviceHangUpClosesThePort()
+    {
+        QFETCH(bool, duringWait);
+        const auto ledShows = [this](const char* colour) {
+            return worker->label_portLed->styleSheet().contains(QLatin1String(colour));
+        };
+        QVERIFY(testkit::waitUntil([&] { return ledShows("green"); }, 2000));
+        QObject scope;
+        int portErrors = 0;
+        connect(worker->serialPort, &QSerialPort::errorOccurred, &scope, [&portErrors] { ++portErrors; });
+        if (duringWait) {
+            connect(&device->pty, &testkit::PtyPair::bytesReceived, &scope, [this] { device->pty.closeMaster(); });
+            QElapsedTimer t;
+            t.start();
+            QVERIFY(sendCmdAndWait("\x05", 1, 5000).isEmpty());
+            QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+        } else {
+            device->pty.closeMaster();
+            QVERIFY(testkit::waitUntil([&] { return !worker->isPortOpen(); }, 2000));
+        }
+        QVERIFY(!worker->isPortOpen());
+        QVERIFY(testkit::waitUntil([&] { return ledShows("red"); }, 2000));
+        // The next command finds the port closed: nothing written, no new errors.
+        QVERIFY(sendCmdAndWait("\x06", 1, 100).isEmpty());
+        QVERIFY2(portErrors <= 3, qPrintable(QString::number(portErrors)));
+        const QString line = QStringLiteral("串口%1已断开").arg(device->pty.slavePath());
+        QCOMPARE(linktest::logMessages().count(line), 1);
+    }
+
+    void portOpenedAgainAfterHangUpIsWatchedAgain()
+    {
+        device->pty.closeMaster();
+        QVERIFY(testkit::waitUntil([&] { return !worker->isPortOpen(); }, 2000));
+        // The adapter's device comes back under a new name: the rename pass
+        // follows the refilled box and the user opens it.
+        SimulatedDevice replacement;
+        ports->set({replacement.entry()});
+        worker->comboBox_serialport_clicked();
+        const QString newName = QSerialPort(replacement.pty.slavePath()).portName();
+        QVERIFY(testkit::waitUntil([&] { return worker->serialPort->portName() == newName; }, 2000));
+        worker->pushButton_openport->click();
+        QVERIFY(worker->isPortOpen());
+        replacement.pty.closeMaster();
+        QVERIFY(testkit::waitUntil([&] { return !worker->isPortOpen(); }, 2000));
+        const QStringList log = linktest::logMessages();
+        QCOMPARE(log.count(QStringLiteral("串口%1已断开").arg(device->pty.slavePath())), 1);
+        QCOMPARE(log.count(QStringLiteral("串口%1已断开").arg(replacement.pty.slavePath())), 1);
+    }
+
+    // A reply cut in two by the gap leaves its second half without the key
+    // that would mask it: the hand-over trace shows sizes only.
+    void handOverTraceShowsNoPayload()
+    {
+        const QByteArray head = "{\"params\":[{\"mlp\":\"";
+        const QByteArray tail = "s3cr3tPass\"}]}";
+        testkit::TraceRecorder traces;
+        const auto handOvers = [&traces] {
+            return traces.messages().filter(QStringLiteral("run uartRecvArray:"));
+        };
+        QVERIFY(device->pty.writeMaster(head));
+        QVERIFY(testkit::waitUntil([&] { return handOvers().size() == 1; }, 2000));
+        QVERIFY(device->pty.writeMaster(tail));
+        QVERIFY(testkit::waitUntil([&] { return handOvers().size() == 2; }, 2000));
+        for (const QString& line : traces.messages()) {
+            QVERIFY2(!line.contains(QLatin1String("s3cr3t")) && !line.contains(QLatin1String(QByteArray("s3cr3t").toHex())),
+                qPrintable(line));
+        }
+        const QStringList lines = handOvers();
+        QVERIFY2(lines.at(0).endsWith(QStringLiteral("run uartRecvArray: %1").arg(head.size())), qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).endsWith(QStringLiteral("run uartRecvArray: %1").arg(tail.size())), qPrintable(lines.at(1)));
     }
 
     void closedPortSendsNothingAndWaits()
