@@ -75,7 +75,7 @@ void MainWindow::appUpdateInfoCallback(void* reply)
     const QString appVersion = element.value(QStringLiteral("appVersion")).toString();
     const QJsonValue inforValue = element.value(QStringLiteral("infor"));
     const QString notes = inforValue.isString() ? inforValue.toString() : QString();
-    updateDownload::setOfferedSignature(element.value(QStringLiteral("signature")).toString());
+    updateDownload::setOffered(appVersion, element.value(QStringLiteral("signature")).toString());
 
     label_latestVersion->setText(appVersion);
     const quint64 offered = versionNumber(appVersion);

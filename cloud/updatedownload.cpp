@@ -16,10 +16,15 @@
 
 namespace updateDownload {
 namespace {
-QString& signatureStore()
+struct Offer {
+    QString appVersion;
+    QString signature;
+};
+
+Offer& offerStore()
 {
-    static QString signature;
-    return signature;
+    static Offer offer;
+    return offer;
 }
 
 void log(const QString& text)
@@ -62,14 +67,14 @@ bool startRestartScript(const QString& path)
 }
 }
 
-void setOfferedSignature(const QString& signatureBase64)
+void setOffered(const QString& appVersion, const QString& signatureBase64)
 {
-    signatureStore() = signatureBase64;
+    offerStore() = Offer{appVersion, signatureBase64};
 }
 
-QString offeredSignature()
+QByteArray signedMessage(const QString& appVersion, const QByteArray& program)
 {
-    return signatureStore();
+    return appVersion.toUtf8() + '\n' + program;
 }
 
 void handleReply(const QByteArray* body)
@@ -86,7 +91,8 @@ void handleReply(const QByteArray* body)
     }
 
     QString reason;
-    if (!signatureCheck::verify(*body, offeredSignature().toLatin1(), &reason)) {
+    const Offer& offer = offerStore();
+    if (!signatureCheck::verify(signedMessage(offer.appVersion, *body), offer.signature.toLatin1(), &reason)) {
         log(QStringLiteral("更新文件签名校验失败，未安装：") + reason);
         return;
     }

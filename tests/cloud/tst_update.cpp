@@ -32,6 +32,12 @@ QByteArray infoReply(const QString& version, const QByteArray& signature = QByte
     return R"({"code":200,"message":[)" + element + "}]}";
 }
 
+// What the server signs: the offered version, a line feed, the program.
+QByteArray versionedMessage(const QString& version, const QByteArray& program)
+{
+    return version.toUtf8() + '\n' + program;
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -289,6 +295,10 @@ private slots:
                                              << "签名校验失败";
         QTest::newRow("no key installed") << true << 200 << "nokey" << false << "recording" << false << false
                                           << "签名校验失败";
+        QTest::newRow("signed over the bytes alone") << true << 200 << "bytes only" << true << "recording" << false
+                                                     << false << "签名校验失败";
+        QTest::newRow("signed for another version") << false << 200 << "other version" << false << "recording"
+                                                    << false << false << "签名校验失败";
         QTest::newRow("missing script keeps running") << true << 200 << "valid" << false << "missing" << true
                                                       << false << "重启脚本无法启动";
         QTest::newRow("script not executable") << false << 200 << "valid" << false << "plain" << true << false
@@ -309,9 +319,13 @@ private slots:
         QByteArray program(size, '\0');
         for (int i = 0; i < size; ++i)
             program[i] = char('A' + i % 26);
-        QByteArray offered = key.signBase64(program);
+        QByteArray offered = key.signBase64(versionedMessage(newer, program));
         if (signature == "wrong")
-            offered = key.signBase64(program + "x");
+            offered = key.signBase64(versionedMessage(newer, program + "x"));
+        else if (signature == "bytes only")
+            offered = key.signBase64(program);
+        else if (signature == "other version")
+            offered = key.signBase64(versionedMessage(QStringLiteral("202512310000"), program));
         else if (signature == "missing")
             offered = QByteArray();
         else if (signature == "malformed")
