@@ -2,6 +2,7 @@
 
 #include "common/jsonhelpers.h"
 #include "common/logdisplay.h"
+#include "common/wholefile.h"
 #include "link/myserialport.h"
 #include "platform/processexit.h"
 #include "platform/signaturecheck.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 
 namespace updateDownload {
 namespace {
@@ -36,17 +36,21 @@ void log(const QString& text)
 
 bool writeProgram(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    wholeFile::Options options;
+    options.addedPermissions = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QString reason;
+    switch (wholeFile::write(path, bytes, options, &reason)) {
+    case wholeFile::Result::Written:
+        return true;
+    case wholeFile::Result::NotOpened:
+        qDebug() << "program file not opened:" << reason;
         log(QStringLiteral("文件创建失败"));
         return false;
-    }
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        log(QStringLiteral("更新文件写入失败：") + file.errorString());
+    case wholeFile::Result::NotWritten:
+        log(QStringLiteral("更新文件写入失败：") + reason);
         return false;
     }
-    return true;
+    return false;
 }
 
 bool startRestartScript(const QString& path)

@@ -28,6 +28,15 @@ quint16 freeLoopbackPort();
 // was handled and at most every pollMs.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000, int pollMs = 5);
 
+// Runs the current test function, with its current data row, once more in a
+// child copy of this test program, in config, data and working folders of its
+// own, whose files may grow to limitBytes only.
+// SIGXFSZ is ignored there, so a write past the limit comes up short instead
+// of ending the child. True when the child passed; *output gets its output.
+bool rerunUnderFileSizeLimit(qint64 limitBytes, QString* output, int timeoutMs = 60000);
+// True in such a child, where it has applied the limit.
+bool underFileSizeLimit();
+
 // Records the debug output written while it exists (and passes it on to
 // the handler that was installed before). One at a time.
 class TraceRecorder {
