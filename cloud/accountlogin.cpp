@@ -59,10 +59,12 @@ AccountLogin::AccountLogin()
     account = settings->value(keyAccountName).toString();
     loadRememberedPassword();
 
-    if (settings->value(keyLoginFlag).toString() == QLatin1String("OK") && !account.isEmpty())
+    if (settings->value(keyLoginFlag).toString() == QLatin1String("OK") && !account.isEmpty()) {
         sendLogin(&AccountLogin::autoLoginCallback);
-    else
+        startLoginTimedOut = http->lastRequestEndedByDeadline();
+    } else {
         qDebug() << "no remembered login";
+    }
     if (!loggedIn)
         pushButton_account->setText(notLoggedIn);
 

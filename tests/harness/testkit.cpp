@@ -369,6 +369,21 @@ void LocalHttpServer::serve(QTcpSocket* socket)
         if (!hasType)
             out += "Content-Type: application/json\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+        if (reply.trickleMs > 0) {
+            socket->write(out);
+            auto* trickle = new QTimer(socket);
+            auto sent = std::make_shared<int>(0);
+            connect(trickle, &QTimer::timeout, socket, [socket, trickle, sent, body = reply.body] {
+                if (*sent >= body.size()) {
+                    trickle->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.mid((*sent)++, 1));
+            });
+            trickle->start(reply.trickleMs);
+            return;
+        }
         out += reply.body;
         socket->write(out);
         socket->disconnectFromHost();

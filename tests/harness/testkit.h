@@ -115,6 +115,8 @@ struct HttpReply {
     QList<QPair<QByteArray, QByteArray>> headers;
     // The server accepts the request and then sends nothing.
     bool stall = false;
+    // Above 0: the headers go at once, then the body one byte per interval.
+    int trickleMs = 0;
 };
 
 // An HTTP/1.1 server on 127.0.0.1 with a free port; answers by path.
