@@ -173,6 +173,7 @@ void AccountLogin::autoLoginUserInfoCallback(void* reply)
 
 void AccountLogin::pushButton_account_login_clicked()
 {
+    ++accountActions;
     loggedIn = false;
     user_clientLevel = USER_LEVEL_NONE;
     if (!lineEdit_account || !lineEdit_password)
@@ -199,6 +200,7 @@ void AccountLogin::loginCallback(void* reply)
 
 void AccountLogin::loginUserInfoCallback(void* reply)
 {
+    const quint64 attempt = accountActions;
     for (int role : rolesOf(reply)) {
         user_clientLevel = role;
         const QString typedAccount = lineEdit_account->text();
@@ -207,6 +209,10 @@ void AccountLogin::loginUserInfoCallback(void* reply)
         settings->setValue(keyAccountName, typedAccount);
         password = rememberingOn() ? typedPassword : QString();
         rememberPassword(password);
+        if (accountActions != attempt) {
+            qDebug() << "login left unfinished: a logout or another login came during the credential store wait";
+            return;
+        }
         account = typedAccount;
         loggedIn = true;
         confirmedPassword = typedPassword;
@@ -263,6 +269,7 @@ void AccountLogin::passwordUpdateCallback(void* reply)
 
 void AccountLogin::pushButton_account_quit_clicked()
 {
+    ++accountActions;
     user_clientLevel = USER_LEVEL_NONE;
     settings->setValue(keyLoginFlag, QString());
     settings->sync();

@@ -74,6 +74,10 @@ private:
     // The new password of the change whose reply is being handled.
     QString pendingPassword;
     bool startLoginTimedOut = false;
+    // Counts logouts and dialog login attempts. The credential store wait
+    // inside a login reply takes user input, and what the user did meanwhile
+    // must not be undone when the reply's handling resumes.
+    quint64 accountActions = 0;
 
     // The roles of a user-information reply; none when it is unusable.
     QList<int> rolesOf(void* reply);

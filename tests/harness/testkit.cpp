@@ -101,6 +101,30 @@ bool underFileSizeLimit()
     return applied;
 }
 
+// ---- keyring ----
+
+KeyringStall::KeyringStall()
+{
+    QProcess ask;
+    ask.start(QStringLiteral("dbus-send"),
+        {QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
+            QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+            QStringLiteral("string:org.freedesktop.secrets")});
+    if (!ask.waitForFinished(5000) || ask.exitCode() != 0)
+        return;
+    const QList<QByteArray> words = ask.readAllStandardOutput().simplified().split(' ');
+    const qint64 pid = words.last().toLongLong();
+    if (pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0)
+        m_pid = pid;
+}
+
+KeyringStall::~KeyringStall()
+{
+    if (m_pid > 0)
+        ::kill(pid_t(m_pid), SIGCONT);
+}
+
 // ---- traces ----
 
 namespace {

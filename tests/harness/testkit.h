@@ -37,6 +37,20 @@ bool rerunUnderFileSizeLimit(qint64 limitBytes, QString* output, int timeoutMs =
 // True in such a child, where it has applied the limit.
 bool underFileSizeLimit();
 
+// Stops the session's keyring daemon while it exists, so that the
+// credential store answers late; the daemon goes on when it is destroyed.
+class KeyringStall {
+public:
+    KeyringStall();
+    ~KeyringStall();
+    KeyringStall(const KeyringStall&) = delete;
+    KeyringStall& operator=(const KeyringStall&) = delete;
+    bool isActive() const { return m_pid > 0; }
+
+private:
+    qint64 m_pid = 0;
+};
+
 // Records the debug output written while it exists (and passes it on to
 // the handler that was installed before). One at a time.
 class TraceRecorder {
