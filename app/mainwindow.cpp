@@ -97,6 +97,11 @@ QSize pictureLabelSize(const QSize& pictureSize)
 
 quint64 versionNumber(const QString& version)
 {
+    // The conversion alone would also take a sign and surrounding blanks.
+    for (const QChar c : version) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
     bool ok = false;
     const quint64 number = version.toULongLong(&ok, 10);
     return ok ? number : 0;

@@ -2,9 +2,11 @@
 #include "app/mainwindow.h"
 
 #include "cloud/accountapi.h"
+#include "cloud/accountlogin.h"
 #include "cloud/myhttp.h"
 #include "cloud/updatedownload.h"
 #include "common/jsonhelpers.h"
+#include "common/logdisplay.h"
 #include "common/nativefile.h"
 #include "common/registry.h"
 #include "platform/appsettings.h"
@@ -45,6 +47,14 @@ void prepareSkipFile(const QString& folder)
 
 void MainWindow::runUpdateCheck()
 {
+    // A server that let the start-up login run into its deadline would hold
+    // the window for a second deadline.
+    if (account_ui && account_ui->startLoginUnanswered()) {
+        qDebug() << "update check skipped: the start-up login got no answer";
+        if (logDisplay_ui)
+            logDisplay_ui->set(QStringLiteral("服务器无响应，本次启动不检查更新"));
+        return;
+    }
     myHttp_handle->get(apiBaseUrl() + QStringLiteral("/file_infor/get"), updateQuery(),
         [this](void* reply) { appUpdateInfoCallback(reply); });
 }
@@ -75,7 +85,7 @@ void MainWindow::appUpdateInfoCallback(void* reply)
     const QString appVersion = element.value(QStringLiteral("appVersion")).toString();
     const QJsonValue inforValue = element.value(QStringLiteral("infor"));
     const QString notes = inforValue.isString() ? inforValue.toString() : QString();
-    updateDownload::setOfferedSignature(element.value(QStringLiteral("signature")).toString());
+    updateDownload::setOffered(appVersion, element.value(QStringLiteral("signature")).toString());
 
     label_latestVersion->setText(appVersion);
     const quint64 offered = versionNumber(appVersion);

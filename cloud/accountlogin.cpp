@@ -59,10 +59,12 @@ AccountLogin::AccountLogin()
     account = settings->value(keyAccountName).toString();
     loadRememberedPassword();
 
-    if (settings->value(keyLoginFlag).toString() == QLatin1String("OK") && !account.isEmpty())
+    if (settings->value(keyLoginFlag).toString() == QLatin1String("OK") && !account.isEmpty()) {
         sendLogin(&AccountLogin::autoLoginCallback);
-    else
+        startLoginTimedOut = http->lastRequestEndedByDeadline();
+    } else {
         qDebug() << "no remembered login";
+    }
     if (!loggedIn)
         pushButton_account->setText(notLoggedIn);
 
@@ -171,6 +173,7 @@ void AccountLogin::autoLoginUserInfoCallback(void* reply)
 
 void AccountLogin::pushButton_account_login_clicked()
 {
+    ++accountActions;
     loggedIn = false;
     user_clientLevel = USER_LEVEL_NONE;
     if (!lineEdit_account || !lineEdit_password)
@@ -197,6 +200,7 @@ void AccountLogin::loginCallback(void* reply)
 
 void AccountLogin::loginUserInfoCallback(void* reply)
 {
+    const quint64 attempt = accountActions;
     for (int role : rolesOf(reply)) {
         user_clientLevel = role;
         const QString typedAccount = lineEdit_account->text();
@@ -205,6 +209,10 @@ void AccountLogin::loginUserInfoCallback(void* reply)
         settings->setValue(keyAccountName, typedAccount);
         password = rememberingOn() ? typedPassword : QString();
         rememberPassword(password);
+        if (accountActions != attempt) {
+            qDebug() << "login left unfinished: a logout or another login came during the credential store wait";
+            return;
+        }
         account = typedAccount;
         loggedIn = true;
         confirmedPassword = typedPassword;
@@ -261,6 +269,7 @@ void AccountLogin::passwordUpdateCallback(void* reply)
 
 void AccountLogin::pushButton_account_quit_clicked()
 {
+    ++accountActions;
     user_clientLevel = USER_LEVEL_NONE;
     settings->setValue(keyLoginFlag, QString());
     settings->sync();

@@ -63,12 +63,21 @@ public:
     // The credential store entry of the remembered password.
     static QString passwordEntry();
 
+    // Whether the automatic login at construction ran into the request
+    // deadline: the server took a request and did not answer it in time.
+    bool startLoginUnanswered() const { return startLoginTimedOut; }
+
 private:
     // The password this run last confirmed with the server; the old
     // password of a change. Held in memory only.
     QString confirmedPassword;
     // The new password of the change whose reply is being handled.
     QString pendingPassword;
+    bool startLoginTimedOut = false;
+    // Counts logouts and dialog login attempts. The credential store wait
+    // inside a login reply takes user input, and what the user did meanwhile
+    // must not be undone when the reply's handling resumes.
+    quint64 accountActions = 0;
 
     // The roles of a user-information reply; none when it is unusable.
     QList<int> rolesOf(void* reply);

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -43,8 +44,12 @@ bool addressAllowed(const QUrl& url)
 
 enum class Verb { Get, Post };
 
-bool runRequest(Verb verb, const QString& address, const QByteArray& body, const httpReplyCallback& callback)
+// *endedByDeadline is set before the callback runs, so a request made
+// inside the callback leaves its own outcome there.
+bool runRequest(Verb verb, const QString& address, const QByteArray& body, const httpReplyCallback& callback,
+    bool* endedByDeadline)
 {
+    *endedByDeadline = false;
     const char* method = verb == Verb::Get ? "get" : "post";
     const QUrl url(address, QUrl::TolerantMode);
     HTTP_TRACE(method) << url.toString(QUrl::RemoveUserInfo);
@@ -62,7 +67,6 @@ bool runRequest(Verb verb, const QString& address, const QByteArray& body, const
     std::unique_ptr<QNetworkAccessManager> manager(new QNetworkAccessManager);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(transferTimeout);
 
     QNetworkReply* reply = nullptr;
     if (verb == Verb::Get) {
@@ -74,12 +78,23 @@ bool runRequest(Verb verb, const QString& address, const QByteArray& body, const
     }
 
     if (!reply->isFinished()) {
+        // Qt's own transfer timeout restarts with every byte received, so a
+        // server that trickles its answer would hold the caller for good.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply, [reply, endedByDeadline] {
+            *endedByDeadline = true;
+            reply->abort();
+        });
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        deadline.start(transferTimeout);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
     HTTP_TRACE(method) << "http reply end";
+    if (*endedByDeadline)
+        HTTP_TRACE(method) << "no complete answer within" << transferTimeout << "ms: request aborted";
     if (verb == Verb::Get)
         qDebug() << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
 
@@ -98,12 +113,12 @@ bool runRequest(Verb verb, const QString& address, const QByteArray& body, const
 
 bool MyHttp::get(const QString& url, const QString& query, httpReplyCallback callback)
 {
-    return runRequest(Verb::Get, url + query, QByteArray(), callback);
+    return runRequest(Verb::Get, url + query, QByteArray(), callback, &endedByDeadline);
 }
 
 bool MyHttp::post(const QString& url, const QString& path, const QString& body, httpReplyCallback callback)
 {
-    return runRequest(Verb::Post, url + path, body.toUtf8(), callback);
+    return runRequest(Verb::Post, url + path, body.toUtf8(), callback, &endedByDeadline);
 }
 
 void MyHttp::setTransferTimeoutMs(int ms)

@@ -14,7 +14,15 @@ public:
     bool get(const QString& url, const QString& query, httpReplyCallback callback);
     bool post(const QString& url, const QString& path, const QString& body, httpReplyCallback callback);
 
-    // A transfer that receives nothing for this long ends as a network error.
+    // Whether the request of this client that ended last was aborted by the
+    // deadline: the server took it and did not finish its answer in time.
+    bool lastRequestEndedByDeadline() const { return endedByDeadline; }
+
+    // The deadline of a whole request, from sending to the last byte of the
+    // answer; a request still running then ends as a network error.
     static void setTransferTimeoutMs(int ms);
     static int transferTimeoutMs();
+
+private:
+    bool endedByDeadline = false;
 };

@@ -2,6 +2,7 @@
 
 #include "common/jsonhelpers.h"
 #include "common/logdisplay.h"
+#include "common/wholefile.h"
 #include "link/myserialport.h"
 #include "platform/processexit.h"
 #include "platform/signaturecheck.h"
@@ -12,14 +13,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 
 namespace updateDownload {
 namespace {
-QString& signatureStore()
+struct Offer {
+    QString appVersion;
+    QString signature;
+};
+
+Offer& offerStore()
 {
-    static QString signature;
-    return signature;
+    static Offer offer;
+    return offer;
 }
 
 void log(const QString& text)
@@ -31,17 +36,21 @@ void log(const QString& text)
 
 bool writeProgram(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    wholeFile::Options options;
+    options.addedPermissions = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QString reason;
+    switch (wholeFile::write(path, bytes, options, &reason)) {
+    case wholeFile::Result::Written:
+        return true;
+    case wholeFile::Result::NotOpened:
+        qDebug() << "program file not opened:" << reason;
         log(QStringLiteral("文件创建失败"));
         return false;
-    }
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        log(QStringLiteral("更新文件写入失败：") + file.errorString());
+    case wholeFile::Result::NotWritten:
+        log(QStringLiteral("更新文件写入失败：") + reason);
         return false;
     }
-    return true;
+    return false;
 }
 
 bool startRestartScript(const QString& path)
@@ -62,14 +71,14 @@ bool startRestartScript(const QString& path)
 }
 }
 
-void setOfferedSignature(const QString& signatureBase64)
+void setOffered(const QString& appVersion, const QString& signatureBase64)
 {
-    signatureStore() = signatureBase64;
+    offerStore() = Offer{appVersion, signatureBase64};
 }
 
-QString offeredSignature()
+QByteArray signedMessage(const QString& appVersion, const QByteArray& program)
 {
-    return signatureStore();
+    return appVersion.toUtf8() + '\n' + program;
 }
 
 void handleReply(const QByteArray* body)
@@ -86,7 +95,8 @@ void handleReply(const QByteArray* body)
     }
 
     QString reason;
-    if (!signatureCheck::verify(*body, offeredSignature().toLatin1(), &reason)) {
+    const Offer& offer = offerStore();
+    if (!signatureCheck::verify(signedMessage(offer.appVersion, *body), offer.signature.toLatin1(), &reason)) {
         log(QStringLiteral("更新文件签名校验失败，未安装：") + reason);
         return;
     }

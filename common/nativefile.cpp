@@ -1,5 +1,6 @@
 #include "common/nativefile.h"
 
+#include "common/wholefile.h"
 #include "platform/paths.h"
 
 #include <QDebug>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 // The default folder is resolved on first use, so the platform location
@@ -95,14 +95,10 @@ bool NativeFile::writeItem(const QString& fullPath, const QString& fileName, con
     object.insert(key, value);
     QByteArray written = QJsonDocument(object).toJson(QJsonDocument::Indented);
 
-    // Written through a temporary file so a failure part-way leaves the old
-    // file whole.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(written);
-    return file.commit();
+    wholeFile::Options options;
+    options.textMode = true;
+    options.directWriteFallback = true;
+    return wholeFile::write(path, written, options, nullptr) == wholeFile::Result::Written;
 }
 
 bool NativeFile::writeItem(const QString& fullPath, const QString& fileName, const QString& key, const QStringList& valueList)

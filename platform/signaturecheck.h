@@ -4,8 +4,8 @@
 #include <QString>
 
 // The code-signature check of a downloaded program: an Ed25519 signature
-// over its bytes, checked against the public key installed beside the
-// executable. Anything missing or malformed rejects the program.
+// over the signed message, checked against the public key installed beside
+// the executable. Anything missing or malformed rejects the program.
 namespace signatureCheck {
 
 // "update-key.pem" in the executable's folder, unless a test chose another.

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <testkit.h>
 
 using namespace cloudfixture;
@@ -30,6 +32,12 @@ QByteArray infoReply(const QString& version, const QByteArray& signature = QByte
     if (!signature.isNull())
         element += ",\"signature\":\"" + signature + "\"";
     return R"({"code":200,"message":[)" + element + "}]}";
+}
+
+// What the server signs: the offered version, a line feed, the program.
+QByteArray versionedMessage(const QString& version, const QByteArray& program)
+{
+    return version.toUtf8() + '\n' + program;
 }
 
 QByteArray readFile(const QString& path)
@@ -289,6 +297,10 @@ private slots:
                                              << "签名校验失败";
         QTest::newRow("no key installed") << true << 200 << "nokey" << false << "recording" << false << false
                                           << "签名校验失败";
+        QTest::newRow("signed over the bytes alone") << true << 200 << "bytes only" << true << "recording" << false
+                                                     << false << "签名校验失败";
+        QTest::newRow("signed for another version") << false << 200 << "other version" << false << "recording"
+                                                    << false << false << "签名校验失败";
         QTest::newRow("missing script keeps running") << true << 200 << "valid" << false << "missing" << true
                                                       << false << "重启脚本无法启动";
         QTest::newRow("script not executable") << false << 200 << "valid" << false << "plain" << true << false
@@ -309,9 +321,13 @@ private slots:
         QByteArray program(size, '\0');
         for (int i = 0; i < size; ++i)
             program[i] = char('A' + i % 26);
-        QByteArray offered = key.signBase64(program);
+        QByteArray offered = key.signBase64(versionedMessage(newer, program));
         if (signature == "wrong")
-            offered = key.signBase64(program + "x");
+            offered = key.signBase64(versionedMessage(newer, program + "x"));
+        else if (signature == "bytes only")
+            offered = key.signBase64(program);
+        else if (signature == "other version")
+            offered = key.signBase64(versionedMessage(QStringLiteral("202512310000"), program));
         else if (signature == "missing")
             offered = QByteArray();
         else if (signature == "malformed")
@@ -357,6 +373,69 @@ private slots:
             QVERIFY(exits.isEmpty());
             QVERIFY(promptShown());
         }
+    }
+
+    // A program file that comes up short at the file-size limit is never
+    // installed: the old file stays, nothing is started, the log says why.
+    void shortProgramWriteIsRefused_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("below 16 KiB") << 5011;
+        QTest::newRow("above 16 KiB") << 20480;
+    }
+
+    void shortProgramWriteIsRefused()
+    {
+        QFETCH(int, size);
+        if (!testkit::underFileSizeLimit()) {
+            QString output;
+            QVERIFY2(testkit::rerunUnderFileSizeLimit(2048, &output), qPrintable(output));
+            return;
+        }
+
+        const QByteArray program(size, 'P');
+        const QByteArray previous(1000, 'o');
+        writeFile(tempProgram(), previous);
+        writeFile(script(), "#!/bin/sh\ntouch \"$(dirname \"$0\")/script-started\"\n", true);
+        testkit::HttpReply download;
+        download.body = program;
+        server.setReply("/file/download", download);
+        setSkipFile(noFile);
+        offer(infoReply(newer, key.signBase64(versionedMessage(newer, program))));
+        QVERIFY(promptShown());
+        logDisplay_ui->plainTextEdit->clear();
+
+        promptButton("pushButtonUpdate")->click();
+
+        const QString expected = QStringLiteral("更新文件写入失败：") + QString::fromLocal8Bit(std::strerror(EFBIG));
+        QVERIFY2(logText().contains(expected), qPrintable(logText()));
+        QCOMPARE(readFile(tempProgram()), previous);
+        QCOMPARE(QDir(workDir).entryList({QStringLiteral("brivonKit-config-temp*")}, QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("brivonKit-config-temp")});
+        QVERIFY(exits.isEmpty());
+        QVERIFY(!QFile::exists(marker()));
+        QVERIFY(promptShown());
+    }
+
+    void programFileCannotBeCreated()
+    {
+        const QByteArray program(300, 'P');
+        QVERIFY(QDir().mkpath(tempProgram()));
+        writeFile(script(), "#!/bin/sh\ntouch \"$(dirname \"$0\")/script-started\"\n", true);
+        testkit::HttpReply download;
+        download.body = program;
+        server.setReply("/file/download", download);
+        setSkipFile(noFile);
+        offer(infoReply(newer, key.signBase64(versionedMessage(newer, program))));
+        logDisplay_ui->plainTextEdit->clear();
+
+        pushButton_appUpdate->click();
+
+        QVERIFY2(logText().contains(QStringLiteral("文件创建失败")), qPrintable(logText()));
+        QVERIFY(QFileInfo(tempProgram()).isDir());
+        QVERIFY(exits.isEmpty());
+        QVERIFY(!QFile::exists(marker()));
+        QVERIFY(QDir(tempProgram()).removeRecursively());
     }
 
     void downloadFailureKeepsRunning()

@@ -36,7 +36,9 @@ dbus-run-session -- bash -c '
     fi
     "$@"
     status=$?
-    if [ -n "$keyring_pid" ]; then kill "$keyring_pid" 2>/dev/null || true; fi
+    # A test that stopped the keyring to delay it may have ended before it
+    # let it go on; a stopped daemon would not end.
+    if [ -n "$keyring_pid" ]; then kill -CONT "$keyring_pid" 2>/dev/null; kill "$keyring_pid" 2>/dev/null || true; fi
     exit $status
 ' bash "$@"
 exit $?

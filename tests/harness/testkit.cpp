@@ -12,11 +12,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,6 +50,80 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs
     poll.start();
     loop.exec();
     return condition();
+}
+
+// ---- file-size limit ----
+
+namespace {
+const char fileSizeLimitVariable[] = "BRIVON_TEST_FILE_SIZE_LIMIT";
+}
+
+bool rerunUnderFileSizeLimit(qint64 limitBytes, QString* output, int timeoutMs)
+{
+    QString testCase = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        testCase += QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
+    // Folders of its own, so that its settings and files leave this run's alone.
+    QTemporaryDir world;
+    QDir root(world.path());
+    for (const char* folder : {"config", "data", "work"})
+        root.mkdir(QString::fromLatin1(folder));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(fileSizeLimitVariable), QString::number(limitBytes));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(root.filePath(QStringLiteral("work")));
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // Silent: the output holds just its failures.
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-silent"), testCase});
+    const bool ended = child.waitForStarted(10000) && child.waitForFinished(timeoutMs);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    if (output)
+        *output = QString::fromUtf8(child.readAll());
+    return ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+bool underFileSizeLimit()
+{
+    static const bool applied = [] {
+        bool ok = false;
+        const qint64 limit = qEnvironmentVariable(fileSizeLimitVariable).toLongLong(&ok);
+        if (!ok || limit <= 0)
+            return false;
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit bound{rlim_t(limit), rlim_t(limit)};
+        return ::setrlimit(RLIMIT_FSIZE, &bound) == 0;
+    }();
+    return applied;
+}
+
+// ---- keyring ----
+
+KeyringStall::KeyringStall()
+{
+    QProcess ask;
+    ask.start(QStringLiteral("dbus-send"),
+        {QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
+            QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+            QStringLiteral("string:org.freedesktop.secrets")});
+    if (!ask.waitForFinished(5000) || ask.exitCode() != 0)
+        return;
+    const QList<QByteArray> words = ask.readAllStandardOutput().simplified().split(' ');
+    const qint64 pid = words.last().toLongLong();
+    if (pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0)
+        m_pid = pid;
+}
+
+KeyringStall::~KeyringStall()
+{
+    if (m_pid > 0)
+        ::kill(pid_t(m_pid), SIGCONT);
 }
 
 // ---- traces ----
@@ -343,6 +420,21 @@ void LocalHttpServer::serve(QTcpSocket* socket)
         if (!hasType)
             out += "Content-Type: application/json\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+        if (reply.trickleMs > 0) {
+            socket->write(out);
+            auto* trickle = new QTimer(socket);
+            auto sent = std::make_shared<int>(0);
+            connect(trickle, &QTimer::timeout, socket, [socket, trickle, sent, body = reply.body] {
+                if (*sent >= body.size()) {
+                    trickle->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.mid((*sent)++, 1));
+            });
+            trickle->start(reply.trickleMs);
+            return;
+        }
         out += reply.body;
         socket->write(out);
         socket->disconnectFromHost();

@@ -28,6 +28,29 @@ quint16 freeLoopbackPort();
 // was handled and at most every pollMs.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000, int pollMs = 5);
 
+// Runs the current test function, with its current data row, once more in a
+// child copy of this test program, in config, data and working folders of its
+// own, whose files may grow to limitBytes only.
+// SIGXFSZ is ignored there, so a write past the limit comes up short instead
+// of ending the child. True when the child passed; *output gets its output.
+bool rerunUnderFileSizeLimit(qint64 limitBytes, QString* output, int timeoutMs = 60000);
+// True in such a child, where it has applied the limit.
+bool underFileSizeLimit();
+
+// Stops the session's keyring daemon while it exists, so that the
+// credential store answers late; the daemon goes on when it is destroyed.
+class KeyringStall {
+public:
+    KeyringStall();
+    ~KeyringStall();
+    KeyringStall(const KeyringStall&) = delete;
+    KeyringStall& operator=(const KeyringStall&) = delete;
+    bool isActive() const { return m_pid > 0; }
+
+private:
+    qint64 m_pid = 0;
+};
+
 // Records the debug output written while it exists (and passes it on to
 // the handler that was installed before). One at a time.
 class TraceRecorder {
@@ -110,6 +133,8 @@ struct HttpReply {
     QList<QPair<QByteArray, QByteArray>> headers;
     // The server accepts the request and then sends nothing.
     bool stall = false;
+    // Above 0: the headers go at once, then the body one byte per interval.
+    int trickleMs = 0;
 };
 
 // An HTTP/1.1 server on 127.0.0.1 with a free port; answers by path.

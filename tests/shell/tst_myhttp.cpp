@@ -163,6 +163,47 @@ private slots:
         QCOMPARE(server.requests().size(), 1);
     }
 
+    // The limit holds for the whole request, also against a server that
+    // keeps the transfer alive with a byte now and then.
+    void requestDeadline_data()
+    {
+        QTest::addColumn<QString>("serverKind");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("endedByDeadline");
+        QTest::newRow("answered") << "answered" << true << false;
+        QTest::newRow("trickling answer") << "trickling" << false << true;
+        QTest::newRow("silent") << "silent" << false << true;
+        QTest::newRow("connection refused") << "refused" << false << false;
+    }
+
+    void requestDeadline()
+    {
+        QFETCH(QString, serverKind);
+        QFETCH(bool, result);
+        QFETCH(bool, endedByDeadline);
+
+        testkit::HttpReply answer = reply(200, QByteArray(100, 'b'));
+        // One byte every 50 ms: the whole body would take 5 s.
+        answer.trickleMs = serverKind == "trickling" ? 50 : 0;
+        answer.stall = serverKind == "silent";
+        server.setReply("/file/download", answer);
+        const QString base = serverKind == "refused"
+            ? QStringLiteral("http://127.0.0.1:%1").arg(testkit::freeLoopbackPort())
+            : server.baseUrl();
+        MyHttp::setTransferTimeoutMs(1000);
+
+        MyHttp http;
+        Outcome outcome;
+        outcome.result = http.get(base + QStringLiteral("/file/download"), QString(), recordInto(outcome));
+        QCOMPARE(outcome.result, result);
+        QCOMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.gotBody, result);
+        if (result)
+            QCOMPARE(outcome.body, QByteArray(100, 'b'));
+        QCOMPARE(http.lastRequestEndedByDeadline(), endedByDeadline);
+        QCOMPARE(server.requests().size(), serverKind == "refused" ? 0 : 1);
+    }
+
     void nestedRequestCompletesFirst()
     {
         server.setReply("/user_infor/login", reply(200, "{\"code\":200}"));

@@ -7,6 +7,33 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+// Root writes into any folder; without this capability a read-only folder
+// refuses root too, so the store has to rewrite the file in place.
+bool dropFolderWriteOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const quint32 bit = 1u << CAP_DAC_OVERRIDE;
+    data[0].effective &= ~bit;
+    data[0].permitted &= ~bit;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// Gives a folder back its write permission when it goes out of scope.
+struct FolderModeGuard {
+    QByteArray path;
+    ~FolderModeGuard() { ::chmod(path.constData(), 0755); }
+};
+}
+
 class tst_NativeFile : public QObject {
     Q_OBJECT
 
@@ -179,6 +206,61 @@ private slots:
         QVERIFY(!NativeFile::writeItem(deep, fileName, QStringLiteral("k"), QStringLiteral("v")));
         QVERIFY(traces->messages().contains(QStringLiteral("Create path fail")));
         QVERIFY(!QDir(dir.filePath(QStringLiteral("no-parent"))).exists());
+    }
+
+    // A write that comes up short (here: at the file-size limit) is refused,
+    // and the old file stays whole, whether the new content went through a
+    // temporary file or, in a folder that takes none, into the file itself.
+    void shortWriteLeavesTheFileWhole_data()
+    {
+        QTest::addColumn<int>("valueSize");
+        QTest::addColumn<bool>("folderReadOnly");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("temporary file, below 16 KiB") << 5000 << false << false;
+        QTest::newRow("temporary file, above 16 KiB") << 20000 << false << false;
+        QTest::newRow("in place, below 16 KiB") << 5000 << true << false;
+        QTest::newRow("in place, above 16 KiB") << 20000 << true << false;
+        QTest::newRow("in place, within the limit") << 200 << true << true;
+    }
+
+    void shortWriteLeavesTheFileWhole()
+    {
+        QFETCH(int, valueSize);
+        QFETCH(bool, folderReadOnly);
+        QFETCH(bool, result);
+        if (!testkit::underFileSizeLimit()) {
+            QString output;
+            QVERIFY2(testkit::rerunUnderFileSizeLimit(2048, &output), qPrintable(output));
+            return;
+        }
+
+        QTemporaryDir scratch;
+        const QString folder = scratch.filePath(QStringLiteral("NOVIR-LOADER"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/") + fileName;
+        const QByteArray before = QStringLiteral("{\n    \"APP_TITLE\": \"现场工具\"\n}\n").toUtf8();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(before), qint64(before.size()));
+        }
+        FolderModeGuard guard{QFile::encodeName(folder)};
+        if (folderReadOnly) {
+            QCOMPARE(::chmod(guard.path.constData(), 0555), 0);
+            QVERIFY(dropFolderWriteOverride());
+        }
+
+        const QString value(valueSize, QLatin1Char('x'));
+        QCOMPARE(NativeFile::writeItem(folder, fileName, QStringLiteral("UPDATE_INFOR"), value), result);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        if (result)
+            QVERIFY(after.contains(value.toUtf8()) && after.contains("APP_TITLE"));
+        else
+            QCOMPARE(after, before);
+        // No temporary file is left behind.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{fileName});
     }
 
     void getFileContent_data()

@@ -57,6 +57,9 @@ private slots:
         QTest::newRow("negative") << "-5" << quint64(0);
         QTest::newRow("beyond 64 bits") << "18446744073709551616" << quint64(0);
         QTest::newRow("largest") << "18446744073709551615" << quint64(18446744073709551615ULL);
+        QTest::newRow("leading blank") << " 202508121622" << quint64(0);
+        QTest::newRow("trailing blank") << "202508121622 " << quint64(0);
+        QTest::newRow("plus sign") << "+202508121622" << quint64(0);
     }
 
     void versionNumber()

@@ -49,6 +49,13 @@ public:
         settings.setValue(QStringLiteral("api_updateAccount"), account);
     }
 
+    void setRememberedLogin(const QString& account)
+    {
+        QSettings settings(dir.filePath(QStringLiteral("config/brivon/config.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("login_flag"), QStringLiteral("OK"));
+        settings.setValue(QStringLiteral("account_name"), account);
+    }
+
     void setWorkParams(const QByteArray& content)
     {
         QFile file(workPath(QStringLiteral("WORK_PARAMS.txt")));
@@ -210,6 +217,64 @@ private slots:
         // No request is sent, so start-up does not wait for any network.
         QVERIFY(run.traces.contains(QStringLiteral("no server address configured: request not sent")));
         QVERIFY2(run.elapsedMs < 10000, qPrintable(QString::number(run.elapsedMs)));
+    }
+
+    // A server that takes the start-up login and never answers it holds the
+    // window for one request deadline: the update check of that start is
+    // not sent. A server that answers, even with an error, changes nothing.
+    void startupAgainstASilentServer_data()
+    {
+        QTest::addColumn<QString>("loginAnswer");
+        QTest::addColumn<QString>("infoAnswer");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<bool>("skipped");
+
+        const QString silent = QStringLiteral("silent");
+        const QString answered = QStringLiteral("answered");
+        QTest::newRow("login silent") << silent << answered << QStringList{"/user_infor/login"} << true;
+        QTest::newRow("user information silent")
+            << answered << silent << QStringList{"/user_infor/login", "/user_infor/get"} << true;
+        QTest::newRow("login refused with 500")
+            << QStringLiteral("500") << answered << QStringList{"/user_infor/login", "/file_infor/get"} << false;
+        QTest::newRow("both answered")
+            << answered << answered << QStringList{"/user_infor/login", "/user_infor/get", "/file_infor/get"} << false;
+    }
+
+    void startupAgainstASilentServer()
+    {
+        QFETCH(QString, loginAnswer);
+        QFETCH(QString, infoAnswer);
+        QFETCH(QStringList, paths);
+        QFETCH(bool, skipped);
+
+        const auto answer = [](const QString& kind, const QByteArray& body) {
+            testkit::HttpReply reply;
+            reply.stall = kind == QLatin1String("silent");
+            reply.status = kind == QLatin1String("500") ? 500 : 200;
+            reply.body = body;
+            return reply;
+        };
+        testkit::LocalHttpServer server;
+        QVERIFY(server.listen());
+        server.setReply("/user_infor/login", answer(loginAnswer, "{\"code\":200}"));
+        server.setReply("/user_infor/get", answer(infoAnswer, "{\"code\":200,\"message\":[{\"role\":255}]}"));
+        server.setReply("/file_infor/get", answer(QStringLiteral("answered"), updateReply("202508121622")));
+
+        ProbeWorld world;
+        world.setApi(server.baseUrl(), QStringLiteral("acct-7"));
+        world.setRememberedLogin(QStringLiteral("field"));
+        const ProbeRun run = world.run({QStringLiteral("--http-deadline-ms=1000")});
+        verifyEndedWithStatusZero(run);
+
+        QStringList seen;
+        for (const testkit::HttpRequest& request : server.requests())
+            seen << QString::fromLatin1(request.path);
+        QCOMPARE(seen, paths);
+        const QStringList entries = logEntries(run.report);
+        QCOMPARE(entries.size(), skipped ? 3 : 2);
+        if (skipped)
+            QCOMPARE(entryText(entries.last()), QStringLiteral("服务器无响应，本次启动不检查更新"));
+        QCOMPARE(run.report.value("updateEnabled").toBool(), !skipped);
     }
 
     void updateCheck_data()

@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "catalogue/modelpagetable.h"
 #include "cloud/accountlogin.h"
+#include "cloud/myhttp.h"
 #include "common/registry.h"
 #include "common/logdisplay.h"
 
@@ -70,6 +71,11 @@ int main(int argc, char* argv[])
     // "--no-pages": a catalogue without pages, so entry 1 has none.
     if (app.arguments().contains(QStringLiteral("--no-pages")))
         setModelPageTable({});
+    // "--http-deadline-ms=<n>": a short request deadline in place of 15 s.
+    for (const QString& argument : app.arguments()) {
+        if (argument.startsWith(QStringLiteral("--http-deadline-ms=")))
+            MyHttp::setTransferTimeoutMs(argument.section(QLatin1Char('='), 1).toInt());
+    }
     MainWindow window;
     window.show();
     const QByteArray line = QJsonDocument(describe(window)).toJson(QJsonDocument::Compact);
