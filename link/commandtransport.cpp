@@ -142,16 +142,14 @@ QByteArray hexStr2ByteArray(QString& hex)
 
 bool hexStr2ByteArrayChecked(const QString& hex, QByteArray* bytes)
 {
-    QString digits = hex;
-    digits.remove(QLatin1Char(' '));
-    if (digits.isEmpty())
+    if (hex.isEmpty() || hex.size() % 2 != 0)
         return false;
-    for (const QChar c : qAsConst(digits)) {
+    for (const QChar c : hex) {
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
                 || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
             return false;
     }
     if (bytes)
-        *bytes = hexStr2ByteArray(digits);
+        *bytes = QByteArray::fromHex(hex.toLatin1());
     return true;
 }

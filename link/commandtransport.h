@@ -11,6 +11,7 @@ QByteArray sendCmdStringAndWait(QString cmd, uint timeout_ms);
 // Hexadecimal text to bytes: blanks are removed from the caller's text,
 // each pair of characters gives one byte (0 when the pair is no number).
 QByteArray hexStr2ByteArray(QString& hex);
-// Checked form: false for an empty text or any character that is not a
-// hexadecimal digit or a blank; *bytes is set only on success.
+// Checked form: true only for whole pairs of hexadecimal digits, nothing
+// else (no blank, sign or prefix, no lone last digit); *bytes is set only
+// then.
 bool hexStr2ByteArrayChecked(const QString& hex, QByteArray* bytes);

@@ -107,6 +107,7 @@ MyMqttConfig::MyMqttConfig()
     subTopicList = QStringList{"thing/sv/login", "thing/sv/ping", "thing/sv/ack", "thing/sv/property/push",
         "thing/sv/firmware/push", "thing/sv/config/push"};
     settings = openAppSettings();
+    movePasswordsIntoStore();
 
     mqttDialog = new QWidget;
     mqttDialog->setMinimumWidth(900);
@@ -233,6 +234,30 @@ MyMqttConfig::~MyMqttConfig()
     delete mqttDialog;
 }
 
+void MyMqttConfig::movePasswordsIntoStore()
+{
+    const QString suffix = QStringLiteral("_mqtt_password");
+    bool removed = false;
+    for (const QString& key : settings->allKeys()) {
+        if (!key.endsWith(suffix))
+            continue;
+        const QString profile = key.left(key.size() - suffix.size());
+        // A password the store already holds is the newer one.
+        credentialStore::Result result = credentialStore::read(passwordEntry(profile), nullptr);
+        if (result == credentialStore::Result::NotFound)
+            result = credentialStore::write(passwordEntry(profile), settings->value(key).toString());
+        if (result != credentialStore::Result::Ok) {
+            qDebug() << "credential store not reachable: profile passwords stay in the settings file";
+            break;
+        }
+        settings->remove(key);
+        removed = true;
+        qDebug() << "password of profile" << profile << "moved out of the settings file";
+    }
+    if (removed)
+        settings->sync();
+}
+
 void MyMqttConfig::loadProfile(const QString& profile)
 {
     const auto load = [this, &profile](const char* suffix, const std::function<void(const QVariant&)>& apply) {
@@ -276,6 +301,8 @@ void MyMqttConfig::saveProfile(const QString& profile)
         settings->remove(passwordEntry(profile));
     } else {
         qDebug() << "credential store not reachable: the password of" << profile << "is kept for this run only";
+        if (!password.isEmpty() && !passwordsThisRun.contains(profile) && logDisplay_ui)
+            logDisplay_ui->set(QStringLiteral("MQTT密码未保存：无法访问系统凭据存储"));
         passwordsThisRun.insert(profile, password);
     }
     settings->setValue(profileKey(profile, "_mqtt_userName"), lineEdit_mqtt_userName->text());

@@ -84,6 +84,9 @@ private:
     void mqttClient_messageReceived(const QByteArray& payload, const QString& topic);
     void mqttClient_pingResponseReceived();
 
+    // Profile passwords an older settings file holds go into the credential
+    // store; the file's copy is removed once the store holds the password.
+    void movePasswordsIntoStore();
     void loadProfile(const QString& profile);
     void saveProfile(const QString& profile);
     void connectWithEdits();

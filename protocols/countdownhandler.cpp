@@ -130,20 +130,31 @@ void sendSignLine(MainWindow& window, QList<itemUnit_ts>* rows)
     sendWithoutWait(buildSignLine(address->value(), *typeLetter, *colourLetter, count->value()));
 }
 
-// The captured packet's bytes when one is typed.
-std::optional<QByteArray> typedPacket(QList<itemUnit_ts>* rows)
+// The captured packet, when one is typed.
+struct TypedPacket {
+    bool typed = false;
+    std::optional<QByteArray> bytes; // nothing when the text is no hexadecimal data
+};
+
+TypedPacket typedPacket(QList<itemUnit_ts>* rows)
 {
     QLineEdit* packet = editOf(rows, QStringLiteral("gat_getPacket"));
     if (!packet || !gatPacketTyped(packet->text()))
-        return std::nullopt;
-    QString digits = gatPacketHexDigits(packet->text());
-    return hexStr2ByteArray(digits);
+        return {};
+    QByteArray bytes;
+    if (!hexStr2ByteArrayChecked(gatPacketHexDigits(packet->text()), &bytes))
+        return {true, std::nullopt};
+    return {true, bytes};
 }
 
 void sendGatFrame(MainWindow& window, QList<itemUnit_ts>* rows)
 {
-    if (const std::optional<QByteArray> packet = typedPacket(rows))
-        return sendWithoutWait(*packet);
+    const TypedPacket packet = typedPacket(rows);
+    if (packet.typed) {
+        if (!packet.bytes)
+            return refuse(window, keyGatSend, "has a packet that is not hexadecimal data");
+        return sendWithoutWait(*packet.bytes);
+    }
     QComboBox* colour = listOf(rows, QStringLiteral("gat_colorType"));
     QComboBox* flash = listOf(rows, QStringLiteral("gat_type"));
     QSpinBox* address1 = spinOf(rows, QStringLiteral("gat_lightAddr1"));
@@ -260,10 +271,15 @@ void runReceiveLoop(MainWindow& window, QList<itemUnit_ts>* rows, const QString&
 
 void runGatRecv(MainWindow& window, QList<itemUnit_ts>* rows)
 {
-    const std::optional<QByteArray> packet = typedPacket(rows);
-    if (!packet)
+    const TypedPacket packet = typedPacket(rows);
+    if (!packet.typed)
         return runReceiveLoop(window, rows, keyGatRecv);
-    for (const QString& text : decodeGatFrames(*packet, 0))
+    if (!packet.bytes) {
+        if (logDisplay_ui)
+            logDisplay_ui->set(QStringLiteral("GAT报文不是十六进制数据"));
+        return;
+    }
+    for (const QString& text : decodeGatFrames(*packet.bytes, 0))
         window.displayConsole(text);
 }
 

@@ -207,7 +207,7 @@ private:
 
     static QString shownText(const QByteArray& reply)
     {
-        return redactSecrets(QString::fromUtf8(textBeforeNul(reply)));
+        return QString::fromUtf8(redactSecrets(textBeforeNul(reply)));
     }
 
     // A read: the reply's group, or nothing (reported).

@@ -288,6 +288,37 @@ private slots:
         QVERIFY(!openAppSettings()->contains("lab_mqtt_password"));
     }
 
+    // An older settings file: at start every profile's password goes into
+    // the store, whose own copy wins, and leaves the file.
+    void filePasswordsMoveIntoTheStoreAtStart()
+    {
+        storeProfile();
+        auto s = openAppSettings();
+        s->setValue("mqtt_profileNameList", QStringList{"lab", "home", "other"});
+        s->setValue("lab_mqtt_password", "oldlab");
+        s->setValue("home_mqtt_password", "oldhome");
+        s->setValue("other_mqtt_password", "oldother");
+        s->sync();
+        QCOMPARE(credentialStore::write("home_mqtt_password", "newhome"), credentialStore::Result::Ok);
+
+        MyMqttConfig dialog;
+        QCOMPARE(dialog.lineEdit_mqtt_password->text(), QStringLiteral("oldlab"));
+        QFile file(openAppSettings()->fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray contents = file.readAll();
+        const QList<QPair<QString, QString>> expected{
+            {"lab_mqtt_password", "oldlab"}, {"home_mqtt_password", "newhome"}, {"other_mqtt_password", "oldother"}};
+        for (const auto& entry : expected) {
+            QVERIFY2(!contents.contains(entry.first.toUtf8()), qPrintable(entry.first));
+            QString secret;
+            QCOMPARE(credentialStore::read(entry.first, &secret), credentialStore::Result::Ok);
+            QCOMPARE(secret, entry.second);
+        }
+        QVERIFY(!contents.contains("oldhome"));
+        dialog.comboBox_mqtt_profileName->setCurrentText("home");
+        QCOMPARE(dialog.lineEdit_mqtt_password->text(), QStringLiteral("newhome"));
+    }
+
     void subscribeAndUnsubscribeAGateway()
     {
         storeProfile();

@@ -1,10 +1,12 @@
 // The MQTT dialog when the credential store cannot be reached (no session bus).
+#include "common/logdisplay.h"
 #include "link/mymqttconfig.h"
 #include "platform/appsettings.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -43,6 +45,34 @@ private slots:
         QCOMPARE(dialog.lineEdit_mqtt_password->text(), QStringLiteral("legacypw"));
         dialog.comboBox_mqtt_profileName->setCurrentText("other");
         QCOMPARE(dialog.lineEdit_mqtt_password->text(), QStringLiteral("runonly"));
+    }
+
+    void unstoredPasswordIsReportedOnce()
+    {
+        auto s = openAppSettings();
+        s->clear();
+        s->setValue("mqtt_profileNameList", QStringList{"lab"});
+        s->setValue("mqtt_profileName", "lab");
+        s->setValue("lab_mqtt_port", "1");
+        s->setValue("other_mqtt_password", "legacyother");
+        s->sync();
+        LogDisplay log;
+        logDisplay_ui = &log;
+        MyMqttConfig dialog;
+        // With no store to take them, the file keeps the passwords it holds.
+        QCOMPARE(openAppSettings()->value("other_mqtt_password").toString(), QStringLiteral("legacyother"));
+
+        dialog.lineEdit_mqtt_password->setText("runonly");
+        dialog.pushButton_mqtt_connect->click();
+        dialog.pushButton_mqtt_connect->click();
+        QStringList entries;
+        for (const QString& line : log.plainTextEdit->toPlainText().split(QLatin1Char('\n'))) {
+            const int at = line.indexOf(QLatin1String(" - (set-65): "));
+            if (at >= 0)
+                entries << line.mid(at + 13);
+        }
+        logDisplay_ui = nullptr;
+        QCOMPARE(entries, QStringList{"MQTT密码未保存：无法访问系统凭据存储"});
     }
 };
 

@@ -244,6 +244,34 @@ private slots:
         QCOMPARE(decodeGatFrames(hexStr2ByteArray(digits), 0), texts);
     }
 
+    // The typed packet is taken only as whole pairs of hexadecimal digits.
+    void checkedHexConversion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("pairs") << "55AA020F" << true << QByteArray::fromHex("55AA020F");
+        QTest::newRow("either case") << "aBcD" << true << QByteArray::fromHex("ABCD");
+        QTest::newRow("odd digit count") << "ABC" << false << QByteArray();
+        QTest::newRow("minus") << "-1" << false << QByteArray();
+        QTest::newRow("plus") << "+1" << false << QByteArray();
+        QTest::newRow("tab") << "\t1" << false << QByteArray();
+        QTest::newRow("blank between pairs") << "AB CD" << false << QByteArray();
+        QTest::newRow("prefix") << "0x55" << false << QByteArray();
+        QTest::newRow("letter beyond F") << "0G" << false << QByteArray();
+        QTest::newRow("full-width digits") << QString::fromUtf8("\uFF11\uFF12") << false << QByteArray();
+        QTest::newRow("empty") << "" << false << QByteArray();
+    }
+    void checkedHexConversion()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QByteArray, bytes);
+        QByteArray converted("untouched");
+        QCOMPARE(hexStr2ByteArrayChecked(text, &converted), accepted);
+        QCOMPARE(converted, accepted ? bytes : QByteArray("untouched"));
+    }
+
     void republishPayload_data()
     {
         QTest::addColumn<QString>("decoded");

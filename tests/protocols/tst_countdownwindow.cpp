@@ -160,6 +160,8 @@ private slots:
     void boardToolsSend_data();
     void boardToolsSend();
     void freshFlashListIsRefused();
+    void typedPacketNotHexRefused_data();
+    void typedPacketNotHexRefused();
     void signLoopStartsDecodesStops();
     void gatLoopRepublishes_data();
     void gatLoopRepublishes();
@@ -481,6 +483,41 @@ void TestCountdownWindow::freshFlashListIsRefused()
     QVERIFY(!testkit::waitUntil([this] { return !toBoards.isEmpty(); }, 300));
     QCOMPARE(statusTexts(traces->messages()), QStringList{"4  参数有误"});
     row("gat_type")->comboBox->setCurrentIndex(0);
+}
+
+// A typed packet that is not whole pairs of hexadecimal digits is neither
+// sent nor decoded, and the user is told why.
+void TestCountdownWindow::typedPacketNotHexRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("odd digit count") << "55 AA 00 000";
+    QTest::newRow("minus in a pair") << "55 AA 00 -1";
+    QTest::newRow("plus in a pair") << "55 AA 00 +0";
+    QTest::newRow("tab in a pair") << "55AA\t0 00";
+    QTest::newRow("letter beyond F") << "55 AA 00 0G";
+    QTest::newRow("prefixes only") << "0x0x0x";
+}
+
+void TestCountdownWindow::typedPacketNotHexRefused()
+{
+    QFETCH(QString, typed);
+    row("gat_getPacket")->lineEdit->setText(typed);
+    QCOMPARE(row("gat_getPacket")->lineEdit->text(), typed);
+    press("gat_send");
+    QVERIFY(!testkit::waitUntil([this] { return !toBoards.isEmpty(); }, 300));
+    QCOMPARE(statusTexts(traces->messages()), QStringList{"4  参数有误"});
+
+    press("gat_recv");
+    QCOMPARE(row("gat_recv")->pushButton->text(), idle);
+    QStringList entries;
+    for (const QString& line : logText().split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(QLatin1String(" - (set-65): "));
+        if (at >= 0)
+            entries << line.mid(at + 13);
+    }
+    QCOMPARE(entries, QStringList{"GAT报文不是十六进制数据"});
+    QVERIFY(!logText().contains(QLatin1String("------------")));
+    QVERIFY(toBoards.isEmpty());
 }
 
 void TestCountdownWindow::signLoopStartsDecodesStops()

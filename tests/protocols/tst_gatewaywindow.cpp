@@ -95,6 +95,8 @@ private slots:
     void readButtonRouting_data();
     void readButtonRouting();
     void passwordMaskedInLog();
+    void escapedPasswordNameMaskedInLog_data();
+    void escapedPasswordNameMaskedInLog();
     void oversizeRequestRefused();
     void secondPressDuringWaitIgnored();
     void pingButtonOpensConsole_data();
@@ -696,6 +698,37 @@ void TestGatewayWindow::passwordMaskedInLog()
         QVERIFY(!log().contains(QString::fromLatin1(secret.toUtf8().toHex())));
         for (const QString& line : traces->messages())
             QVERIFY2(!line.contains(secret) && !line.contains(QString::fromLatin1(secret.toUtf8().toHex())), qPrintable(line));
+    }
+}
+
+// However the gateway spells the password's name, the form gets the password
+// and neither the log tab nor a trace shows it.
+void TestGatewayWindow::escapedPasswordNameMaskedInLog_data()
+{
+    QTest::addColumn<QByteArray>("server"); // the reply's "server" group
+    QTest::newRow("escaped m") << QByteArray("{\"\\u006dlp\":\"s3cr3t-pass\",\"np\":4}");
+    QTest::newRow("needless backslashes") << QByteArray("{\"\\m\\l\\p\":\"s3cr3t-pass\"}");
+    // The parser takes a backslash before any byte as that byte: the text is
+    // no valid UTF-8, and must be masked as the bytes it came in.
+    QTest::newRow("stray byte after a backslash") << QByteArray("{\"\\u006dlp\":\"s3cr3t-pass\",\"url\":\"\\\xC3\"}");
+    QTest::newRow("duplicate, the last one counts") << QByteArray("{\"mlp\":\"0ld-pass\",\"ml\\u0070\":\"s3cr3t-pass\"}");
+}
+
+void TestGatewayWindow::escapedPasswordNameMaskedInLog()
+{
+    QFETCH(QByteArray, server);
+    row("GW_D48B", "mqtt_user_password_netData")->lineEdit->clear();
+    sim->setReplyOverride("{\"method\":\"thing/sv/config/push\",\"params\":[{\"server\":" + server + "}]}");
+    pressSet("GW_D48B", "get_params_netData");
+    sim->setReplyOverride(std::nullopt);
+    QCOMPARE(status(), QStringLiteral("获取成功"));
+    QCOMPARE(row("GW_D48B", "mqtt_user_password_netData")->lineEdit->text(), QStringLiteral("s3cr3t-pass"));
+    QVERIFY(log().contains(QStringLiteral("\"***\"")));
+    for (const QString& secret : {QStringLiteral("s3cr3t-pass"), QStringLiteral("0ld-pass")}) {
+        const QString hex = QString::fromLatin1(secret.toUtf8().toHex());
+        QVERIFY2(!log().contains(secret) && !log().contains(hex), qPrintable(secret));
+        for (const QString& line : traces->messages())
+            QVERIFY2(!line.contains(secret) && !line.contains(hex), qPrintable(line));
     }
 }
 
