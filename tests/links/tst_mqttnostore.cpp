@@ -68,7 +68,8 @@ private slots:
         QStringList entries;
         for (const QString& line : log.plainTextEdit->toPlainText().split(QLatin1Char('\n'))) {
             const int at = line.indexOf(QLatin1String(" - (set-65): "));
-            if (at >= 0)
+            // The refused connections to port 1 have lines of their own.
+            if (at >= 0 && line.mid(at + 13).startsWith(QStringLiteral("MQTT密码")))
                 entries << line.mid(at + 13);
         }
         logDisplay_ui = nullptr;
