@@ -7,10 +7,8 @@
 #include "link/mqttclient.h"
 #include "link/mymqttconfig.h"
 #include "linkfixture.h"
-#include "platform/appsettings.h"
 #include "platform/messageboxes.h"
-#include "platform/processexit.h"
-#include "mqttprofile.h"
+#include "remotewindow.h"
 #include "testkit.h"
 
 #include <QCheckBox>
@@ -55,7 +53,8 @@ public:
 class tst_Remote : public QObject {
     Q_OBJECT
 
-    testkit::MosquittoBroker broker;
+    testkit::RemoteWindow remote;
+    testkit::MosquittoBroker& broker = remote.broker();
     MainWindow* window = nullptr;
     QList<messageBoxes::Request> boxes;
 
@@ -81,20 +80,16 @@ class tst_Remote : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(broker.start());
-        testkit::storeMqttProfile(broker.port(), "gw1");
-        processExit::setExitFunction([](int) {});
-        messageBoxes::setPresenter([this](const messageBoxes::Request& r) {
+        const bool opened = remote.open(QStringLiteral("gw1"), [this](const messageBoxes::Request& r) {
             boxes.append(r);
             return QMessageBox::No;
         });
-        window = new MainWindow;
-        QVERIFY(testkit::waitUntil([] { return mqttConfig_ui->mqttConnected; }, 10000));
+        window = remote.window();
+        QVERIFY(opened);
     }
     void cleanupTestCase()
     {
-        delete window;
-        messageBoxes::setPresenter({});
+        remote.close();
     }
 
     void menuShowsTheDialog()
@@ -108,18 +103,14 @@ private slots:
     {
         SimulatedGateway gateway(broker.port(), "gw1");
         QVERIFY(testkit::waitUntil([&] { return gateway.client.state() == MqttClient::Connected; }, 5000));
-        checkBox_remoteOperation->setChecked(true);
-        QVERIFY(checkBox_remoteOperation->isChecked());
+        QVERIFY(remote.enterRemoteMode());
         QVERIFY(boxes.isEmpty());
 
         logDisplay_ui->clearDisplay();
         const QByteArray command("\x05\x1e\x00\x01\x02", 5);
-        // The gateway's subscription may still be on its way: ask until it answers.
+        // The gateway's subscription may still be on its way.
         QByteArray reply;
-        QVERIFY(testkit::waitUntil([&] {
-            reply = sendCmdAndWait(command.constData(), quint16(command.size()), 500);
-            return !reply.isEmpty();
-        }, 5000, 10));
+        QVERIFY(remote.awaitRoundTrip(command, 500, &reply));
         QCOMPARE(reply, gateway.reply);
         QCOMPARE(gateway.commands.last(), command);
         const QStringList log = linktest::logMessages();
@@ -140,8 +131,7 @@ private slots:
 
     void wildcardGatewayIdIsRefusedForCommands()
     {
-        checkBox_remoteOperation->setChecked(true);
-        QVERIFY(checkBox_remoteOperation->isChecked());
+        QVERIFY(remote.enterRemoteMode());
         const QString previous = mqttConfig_ui->comboBox_mqtt_gatewayId->currentText();
         mqttConfig_ui->comboBox_mqtt_gatewayId->setEditText("+");
         QElapsedTimer t;
@@ -171,8 +161,7 @@ private slots:
     void brokerKilledDuringGatewayRead()
     {
         QVERIFY(reconnect());
-        checkBox_remoteOperation->setChecked(true);
-        QVERIFY(checkBox_remoteOperation->isChecked());
+        QVERIFY(remote.enterRemoteMode());
         QVERIFY(gatewayRead());
         logDisplay_ui->clearDisplay();
         const qint64 pid = broker.pid();
@@ -206,8 +195,7 @@ private slots:
     void windowClosedDuringRemoteWait()
     {
         QVERIFY(reconnect());
-        checkBox_remoteOperation->setChecked(true);
-        QVERIFY(checkBox_remoteOperation->isChecked());
+        QVERIFY(remote.enterRemoteMode());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         bool pressReturned = false;

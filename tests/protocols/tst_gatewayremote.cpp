@@ -3,12 +3,7 @@
 #include "app/mainwindow.h"
 #include "common/logdisplay.h"
 #include "common/registry.h"
-#include "link/commandtransport.h"
-#include "link/mymqttconfig.h"
-#include "platform/appsettings.h"
-#include "platform/messageboxes.h"
-#include "platform/processexit.h"
-#include "mqttprofile.h"
+#include "remotewindow.h"
 #include "testkit.h"
 #include "tools/modsim/gatewayrelay.h"
 #include "tools/modsim/gatewaysimulator.h"
@@ -29,23 +24,17 @@ private slots:
 
 private:
     itemUnit_ts* row(const QString& key);
-    testkit::MosquittoBroker broker;
-    MainWindow* window = nullptr;
+    testkit::RemoteWindow remote;
 };
 
 void TestGatewayRemote::initTestCase()
 {
-    QVERIFY(broker.start());
-    testkit::storeMqttProfile(broker.port(), "G");
-    processExit::setExitFunction([](int) {});
-    messageBoxes::setPresenter([](const messageBoxes::Request&) { return QMessageBox::No; });
-    window = new MainWindow;
-    QVERIFY(testkit::waitUntil([] { return mqttConfig_ui->mqttConnected; }, 10000));
+    QVERIFY(remote.open(QStringLiteral("G")));
 }
 
 void TestGatewayRemote::cleanupTestCase()
 {
-    delete window;
+    remote.close();
 }
 
 itemUnit_ts* TestGatewayRemote::row(const QString& key)
@@ -62,15 +51,10 @@ void TestGatewayRemote::readAndSettingThroughBroker()
     modsim::GatewaySimulator sim;
     sim.setGroup("uart485", QJsonObject{{"br", 9600}, {"fm", 3}});
     modsim::GatewayRelay relay(QStringLiteral("G"), sim.answerer());
-    QVERIFY(relay.start(QStringLiteral("127.0.0.1"), broker.port()));
-    QVERIFY(testkit::waitUntil([&] { return relay.isReady(); }, 5000));
-    checkBox_remoteOperation->setChecked(true);
-    QVERIFY(checkBox_remoteOperation->isChecked());
-    // The tool's own reply subscription may still be on its way: ask until it answers.
+    QVERIFY(remote.startGateway(relay));
+    QVERIFY(remote.enterRemoteMode());
     const QByteArray probe = R"({"method":"thing/gw/config/get","params":[{"nodeId":1}],"sys":{"ack":0,"src":"gw"}})";
-    QVERIFY(testkit::waitUntil([&] {
-        return !sendCmdAndWait(probe.constData(), quint16(probe.size()), 300).isEmpty();
-    }, 5000, 10));
+    QVERIFY(remote.awaitRoundTrip(probe));
     sim.clearRequests();
 
     QVERIFY(row("get_params_uart") && row("get_params_uart")->pushButton);
