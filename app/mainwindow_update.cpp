@@ -63,28 +63,16 @@ void MainWindow::appUpdateInfoCallback(void* reply)
 {
     if (!reply)
         return;
-    const QJsonObject* parsed = getJsonObject(*static_cast<QByteArray*>(reply));
-    if (!parsed) {
+    const accountApi::UpdateInfo info = accountApi::readUpdateInfo(*static_cast<QByteArray*>(reply));
+    if (info.verdict == accountApi::UpdateInfoVerdict::Refused) {
         label_latestVersion->setText(currentAppVersion);
         return;
     }
-    const QJsonObject object = *parsed;
-    qDebug() << "file_limits_auth getParams_json";
-    const QJsonValue code = object.value(QStringLiteral("code"));
-    if (!code.isDouble() || code.toDouble() != 200) {
-        label_latestVersion->setText(currentAppVersion);
+    if (info.verdict == accountApi::UpdateInfoVerdict::NoVersion)
         return;
-    }
-    const QJsonValue message = object.value(QStringLiteral("message"));
-    if (!message.isArray() || message.toArray().isEmpty())
-        return;
-    const QJsonValue last = message.toArray().last();
-    if (!last.isObject() || !last.toObject().value(QStringLiteral("appVersion")).isString())
-        return;
-    const QJsonObject element = last.toObject();
-    const QString appVersion = element.value(QStringLiteral("appVersion")).toString();
-    const QJsonValue inforValue = element.value(QStringLiteral("infor"));
-    const QString notes = inforValue.isString() ? inforValue.toString() : QString();
+    const QJsonObject& element = info.element;
+    const QString& appVersion = info.appVersion;
+    const QString& notes = info.notes;
     updateDownload::setOffered(appVersion, element.value(QStringLiteral("signature")).toString());
 
     label_latestVersion->setText(appVersion);

@@ -1,6 +1,9 @@
 #include "cloud/accountapi.h"
 
+#include "common/jsonhelpers.h"
+
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -78,6 +81,31 @@ QList<int> replyRoles(const QJsonObject& reply)
             roles.append(wholeNumber(role.toDouble()));
     }
     return roles;
+}
+
+UpdateInfo readUpdateInfo(const QByteArray& body)
+{
+    UpdateInfo info;
+    const QJsonObject* parsed = getJsonObject(body);
+    if (!parsed)
+        return info;
+    const QJsonObject object = *parsed;
+    qDebug() << "file_limits_auth getParams_json";
+    if (!replyOk(object))
+        return info;
+    info.verdict = UpdateInfoVerdict::NoVersion;
+    const QJsonValue message = object.value(QStringLiteral("message"));
+    if (!message.isArray() || message.toArray().isEmpty())
+        return info;
+    const QJsonValue last = message.toArray().last();
+    if (!last.isObject() || !last.toObject().value(QStringLiteral("appVersion")).isString())
+        return info;
+    info.verdict = UpdateInfoVerdict::Offered;
+    info.element = last.toObject();
+    info.appVersion = info.element.value(QStringLiteral("appVersion")).toString();
+    const QJsonValue notes = info.element.value(QStringLiteral("infor"));
+    info.notes = notes.isString() ? notes.toString() : QString();
+    return info;
 }
 
 }

@@ -28,4 +28,18 @@ bool replyOk(const QJsonObject& reply);
 // "message" array, in order; empty when the reply is not usable.
 QList<int> replyRoles(const QJsonObject& reply);
 
+// What an update-information reply tells the update check.
+enum class UpdateInfoVerdict {
+    Refused,   // not JSON, or "code" missing, not a number or not 200
+    NoVersion, // "message" not an array or empty, or its last element without a text "appVersion"
+    Offered,
+};
+struct UpdateInfo {
+    UpdateInfoVerdict verdict = UpdateInfoVerdict::Refused;
+    QString appVersion;  // as received
+    QString notes;       // "infor" when it is a text, else empty
+    QJsonObject element; // the last element of "message"
+};
+UpdateInfo readUpdateInfo(const QByteArray& body);
+
 }

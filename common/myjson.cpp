@@ -1,16 +1,15 @@
 #include "common/myjson.h"
 
+#include "common/jsonhelpers.h"
+
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonParseError>
 
 QJsonObject* MyJson::parse(const QByteArray& bytes)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
+    const std::optional<QJsonObject> object = parseJsonReply(bytes);
+    if (!object)
         return nullptr;
-    jsonObject = doc.isObject() ? doc.object() : QJsonObject();
+    jsonObject = *object;
     qDebug() << "json paser success";
     return &jsonObject;
 }

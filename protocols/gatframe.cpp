@@ -1,5 +1,7 @@
 #include "protocols/gatframe.h"
 
+#include <QDebug>
+
 namespace {
 
 constexpr quint8 kHeader0 = 0x55;
@@ -45,11 +47,18 @@ QVector<QVector<GatRecord>> readGatFrames(const QByteArray& data)
     QVector<QVector<GatRecord>> frames;
     int offset = 0;
     while (data.size() - offset >= 4) {
-        if (quint8(data.at(offset)) != kHeader0 || quint8(data.at(offset + 1)) != kHeader1)
-            break;
+        const int left = data.size() - offset;
         const int count = quint8(data.at(offset + 2));
         const int length = 4 + 2 * count;
-        if (count > kGatMaxRecords || data.size() - offset < length)
+        // The check byte where the count puts it, or the last byte of data cut short.
+        const quint8 check = quint8(data.at(offset + qMin(length, left) - 1));
+        const quint16 header = quint16(quint8(data.at(offset)) | quint8(data.at(offset + 1)) << 8);
+        qDebug().noquote() << QStringLiteral("getCheck:%1\n").arg(check);
+        qDebug().noquote() << QStringLiteral("header:%1\n").arg(header);
+        qDebug().noquote() << QStringLiteral("dispCount*2:%1  bufferInLen=%2\n").arg(length).arg(left);
+        if (quint8(data.at(offset)) != kHeader0 || quint8(data.at(offset + 1)) != kHeader1)
+            break;
+        if (count > kGatMaxRecords || left < length)
             break;
         if (xorOf(data, offset + 2, offset + length - 1) != quint8(data.at(offset + length - 1)))
             break;
@@ -69,11 +78,12 @@ QString gatRecordsText(const QVector<GatRecord>& records, int filter)
 {
     QString text = QStringLiteral("\n");
     for (const GatRecord& record : records) {
-        if (filter != 0 && qint64(filter) - 1 != record.address)
-            continue;
-        text += QStringLiteral("addr:%1  color:%2  flash_flag:%3  dispNum:%4\n")
-                    .arg(QString::number(record.address), gatColourName(record.colour),
-                        QString::number(record.flashing ? 1 : 0), QString::number(record.displayNumber));
+        const QString line = QStringLiteral("addr:%1  color:%2  flash_flag:%3  dispNum:%4\n")
+                                 .arg(QString::number(record.address), gatColourName(record.colour),
+                                     QString::number(record.flashing ? 1 : 0), QString::number(record.displayNumber));
+        qDebug().noquote() << line;
+        if (filter == 0 || qint64(filter) - 1 == record.address)
+            text += line;
     }
     return text;
 }

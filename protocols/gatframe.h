@@ -31,11 +31,13 @@ std::optional<QByteArray> buildGatFrame(int colour, int flash, int address1, int
 
 // Every complete frame from the start of the data: one frame by its own
 // count, then the next right after it, up to the first bytes that are no
-// frame (the rest is ignored).
+// frame (the rest is ignored). Each frame looked at leaves its check byte,
+// header and lengths in the debug output.
 QVector<QVector<GatRecord>> readGatFrames(const QByteArray& data);
 
 // "\n", then "addr:%1  color:%2  flash_flag:%3  dispNum:%4\n" per record
-// kept: all with filter 0, else those whose address is filter - 1.
+// kept: all with filter 0, else those whose address is filter - 1. Every
+// record's line, kept or not, goes to the debug output.
 QString gatRecordsText(const QVector<GatRecord>& records, int filter);
 
 // The decoded text of every frame in the data, in order.

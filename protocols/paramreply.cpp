@@ -65,7 +65,8 @@ QString frequencyText(quint8 channel, const ParamReply& reply)
 
 bool hexDigitsOnly(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9A-Fa-f]{1,8}$"));
+    // Anchored at the very end: "$" would also let a trailing line end through.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f]{1,8}")));
     return pattern.match(text).hasMatch();
 }
 }

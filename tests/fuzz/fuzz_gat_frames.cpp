@@ -1,12 +1,14 @@
 // Received bytes walked as GAT frames, decoded and turned into re-publish
 // payloads; the first byte chooses the record filter.
 #include "protocols/gatframe.h"
+#include "fuzzcheck.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzcheck::quiet();
     if (size == 0)
         return 0;
     const int filter = data[0];

@@ -237,6 +237,8 @@ void TestConfigFrame::idAndGroupTexts_data()
     QTest::newRow("blank inside") << "12 34" << qint64(-1) << -1;
     QTest::newRow("0x prefix") << "0x12" << qint64(-1) << -1;
     QTest::newRow("sign") << "-1" << qint64(-1) << -1;
+    QTest::newRow("line end after the digits") << "d\n" << qint64(-1) << -1;
+    QTest::newRow("eight digits and a line end") << "12345678\n" << qint64(-1) << -1;
 }
 
 void TestConfigFrame::idAndGroupTexts()

@@ -2,6 +2,7 @@
 #include "protocols/countdownframes.h"
 #include "protocols/gatframe.h"
 #include "protocols/signline.h"
+#include "tracecapture.h"
 
 #include <QtTest>
 
@@ -204,6 +205,36 @@ private slots:
         QFETCH(int, filter);
         QFETCH(QStringList, texts);
         QCOMPARE(decodeGatFrames(data, filter), texts);
+    }
+
+    void gatDecoderTraces_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QStringList>("traces");
+        const QString record1 = "addr:1  color:red  flash_flag:1  dispNum:30\n";
+        const QString record2 = "addr:2  color:red  flash_flag:1  dispNum:30\n";
+        QTest::newRow("filtered frame traces every record")
+            << hex("55AA020F1E171E1A") << 2
+            << QStringList{"getCheck:26\n", "header:43605\n", "dispCount*2:8  bufferInLen=8\n", record1, record2};
+        QTest::newRow("wrong check, no records")
+            << hex("55AA020F1E171E1B") << 0
+            << QStringList{"getCheck:27\n", "header:43605\n", "dispCount*2:8  bufferInLen=8\n"};
+        QTest::newRow("cut short: the last byte")
+            << hex("55AA020F1E17") << 0
+            << QStringList{"getCheck:23\n", "header:43605\n", "dispCount*2:8  bufferInLen=6\n"};
+        QTest::newRow("under four bytes: nothing") << hex("55AA00") << 0 << QStringList();
+    }
+
+    void gatDecoderTraces()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, filter);
+        QFETCH(QStringList, traces);
+        tracecapture::start();
+        decodeGatFrames(data, filter);
+        tracecapture::stop();
+        QCOMPARE(tracecapture::traces, traces);
     }
 
     void gatRecordFields()

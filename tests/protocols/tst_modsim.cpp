@@ -1,13 +1,19 @@
 // The module simulator the handler tests rely on: its answers, state and
-// fault modes, its pseudo-terminal and its gateway relay on a real broker.
+// fault modes, its pseudo-terminal and its gateway relay on a real broker;
+// and the modsim program itself in every mode.
+#include "protocols/attributeframe.h"
 #include "protocols/configframe.h"
+#include "protocols/gatewayenvelope.h"
 #include "protocols/paramreply.h"
+#include "protocols/ttmtext.h"
 #include "testkit.h"
 #include "tools/modsim/gatewayrelay.h"
 #include "tools/modsim/modulesimulator.h"
 #include "tools/modsim/ptymodule.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QtTest>
 
@@ -71,6 +77,113 @@ private:
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
 };
+
+// A plain MQTT client in the tool's place: publishes requests and keeps
+// what arrives on the topic it subscribed.
+class BrokerClient {
+public:
+    BrokerClient() { m_client = mosquitto_new(nullptr, true, this); }
+    ~BrokerClient()
+    {
+        if (!m_client)
+            return;
+        mosquitto_disconnect(m_client);
+        mosquitto_loop_stop(m_client, true);
+        mosquitto_destroy(m_client);
+    }
+    // Connects and waits until the broker has granted the subscription.
+    bool subscribe(quint16 port, const char* topic)
+    {
+        if (!m_client)
+            return false;
+        mosquitto_subscribe_callback_set(m_client, [](mosquitto*, void* self, int, int, const int*) {
+            auto* client = static_cast<BrokerClient*>(self);
+            QMutexLocker lock(&client->m_mutex);
+            client->m_subscribed = true;
+        });
+        mosquitto_message_callback_set(m_client, [](mosquitto*, void* self, const mosquitto_message* message) {
+            auto* client = static_cast<BrokerClient*>(self);
+            QMutexLocker lock(&client->m_mutex);
+            client->m_messages << QByteArray(static_cast<const char*>(message->payload), message->payloadlen);
+        });
+        if (mosquitto_connect(m_client, "127.0.0.1", port, 30) != MOSQ_ERR_SUCCESS
+            || mosquitto_loop_start(m_client) != MOSQ_ERR_SUCCESS)
+            return false;
+        mosquitto_subscribe(m_client, nullptr, topic, 0);
+        return testkit::waitUntil([this] {
+            QMutexLocker lock(&m_mutex);
+            return m_subscribed;
+        });
+    }
+    void publish(const char* topic, const QByteArray& payload)
+    {
+        mosquitto_publish(m_client, nullptr, topic, payload.size(), payload.constData(), 0, false);
+    }
+    QList<QByteArray> messages()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_messages;
+    }
+
+private:
+    mosquitto* m_client = nullptr;
+    QMutex m_mutex;
+    QList<QByteArray> m_messages;
+    bool m_subscribed = false;
+};
+
+// The modsim program, started with its options; ends with the test.
+class ModsimProgram {
+public:
+    explicit ModsimProgram(const QStringList& arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
+            m_output += m_process.readAllStandardOutput();
+        });
+        m_process.start(QStringLiteral(MODSIM_PROGRAM), arguments);
+    }
+    ~ModsimProgram()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!testkit::waitUntil([this] { return m_process.state() == QProcess::NotRunning; }))
+            m_process.kill();
+        testkit::waitUntil([this] { return m_process.state() == QProcess::NotRunning; });
+    }
+    // The first line it prints: the serial port to open.
+    QString portLine()
+    {
+        testkit::waitUntil([this] { return m_output.contains('\n') || m_process.state() == QProcess::NotRunning; });
+        return QString::fromLocal8Bit(m_output.left(m_output.indexOf('\n')));
+    }
+    bool waitForOutput(const QByteArray& text)
+    {
+        return testkit::waitUntil([&] { return m_output.contains(text); });
+    }
+    QByteArray output() const { return m_output; }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// Whether a reply is complete: the expected bytes' count, or one whole JSON
+// text when JSON is expected.
+bool replyComplete(const QByteArray& received, const QByteArray& expected, bool json)
+{
+    return json ? !QJsonDocument::fromJson(received).isNull() : received.size() >= expected.size();
+}
+
+QByteArray gatewayRead(const char* group)
+{
+    return buildGatewayRequest(GatewayDirection::Read, QStringLiteral("gw"), gatewayReadPayload(QString::fromLatin1(group)))
+        .value_or(QByteArray());
+}
+
+const QByteArray deviceInforReply = R"({"method":"thing/sv/config/push","params":[{"deviceInfor":{"appId":"00000000",)"
+                                    R"("cltNumb":2,"dbe":0,"dvId":"00000001","netCh":0,"ver":"1.0.0"}}]})";
 }
 
 class TestModuleSimulator : public QObject {
@@ -87,6 +200,9 @@ private slots:
     void ptyRoundTrip_data();
     void ptyRoundTrip();
     void gatewayRelay();
+    void program_data();
+    void program();
+    void programGatewayThroughBroker();
 };
 
 void TestModuleSimulator::answers_data()
@@ -258,42 +374,73 @@ void TestModuleSimulator::gatewayRelay()
     QVERIFY(relay.start(QStringLiteral("127.0.0.1"), broker.port()));
     QVERIFY(testkit::waitUntil([&] { return relay.isReady(); }, 5000));
 
-    // A plain client in the tool's place.
-    struct Inbox {
-        QMutex mutex;
-        QList<QByteArray> messages;
-        bool subscribed = false;
-    } inbox;
-    mosquitto* client = mosquitto_new(nullptr, true, &inbox);
-    QVERIFY(client);
-    mosquitto_subscribe_callback_set(client, [](mosquitto*, void* box, int, int, const int*) {
-        auto* in = static_cast<Inbox*>(box);
-        QMutexLocker lock(&in->mutex);
-        in->subscribed = true;
-    });
-    mosquitto_message_callback_set(client, [](mosquitto*, void* box, const mosquitto_message* message) {
-        auto* in = static_cast<Inbox*>(box);
-        QMutexLocker lock(&in->mutex);
-        in->messages << QByteArray(static_cast<const char*>(message->payload), message->payloadlen);
-    });
-    QCOMPARE(mosquitto_connect(client, "127.0.0.1", broker.port(), 30), int(MOSQ_ERR_SUCCESS));
-    QCOMPARE(mosquitto_loop_start(client), int(MOSQ_ERR_SUCCESS));
-    mosquitto_subscribe(client, nullptr, "thing/G7/sv/config/push", 0);
-    auto locked = [&inbox](auto read) {
-        QMutexLocker lock(&inbox.mutex);
-        return read();
-    };
-    QVERIFY(testkit::waitUntil([&] { return locked([&] { return inbox.subscribed; }); }, 5000));
-
-    const QByteArray request = buildCommandFrame(CMD_CONFIG_MODE, 1);
-    mosquitto_publish(client, nullptr, "thing/G7/gw/config/get", request.size(), request.constData(), 0, false);
-    QVERIFY(testkit::waitUntil([&] { return locked([&] { return inbox.messages.size() == 1; }); }, 5000));
-    QCOMPARE(locked([&] { return inbox.messages.first(); }), ModuleSimulator::ackFrame());
+    BrokerClient tool;
+    QVERIFY(tool.subscribe(broker.port(), "thing/G7/sv/config/push"));
+    tool.publish("thing/G7/gw/config/get", buildCommandFrame(CMD_CONFIG_MODE, 1));
+    QVERIFY(testkit::waitUntil([&] { return tool.messages().size() == 1; }, 5000));
+    QCOMPARE(tool.messages().first(), ModuleSimulator::ackFrame());
     QVERIFY(module.inConfigMode());
+}
 
-    mosquitto_disconnect(client);
-    mosquitto_loop_stop(client, true);
-    mosquitto_destroy(client);
+void TestModuleSimulator::program_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("json");
+    const QByteArray bpsQuery = findTtmCommand(QStringLiteral("uartBaudrate"))->query.toUtf8();
+    QTest::newRow("RM1104 channel setting") << QStringList{"--model", "RM1104", "--version", "12"}
+                                           << buildCommandFrame(CMD_SET_CHANNEL, 16) << hex("03550113") << false;
+    QTest::newRow("GW_D48 whitelist read") << QStringList{"--model", "GW_D48"} << gatewayRead("nodeId")
+                                           << QByteArray(R"({"method":"thing/sv/config/push","params":[{"nodeId":{"list":[]}}]})")
+                                           << true;
+    QTest::newRow("GW_D48B group read") << QStringList{"--model", "GW_D48B"} << gatewayRead("deviceInfor")
+                                        << deviceInforReply << true;
+    QTest::newRow("RM0124B query") << QStringList{"--model", "RM0124B"} << bpsQuery
+                                   << QByteArray("TTM:BPS-115200\r\n") << false;
+    QTest::newRow("RM0124B setting") << QStringList{"--model", "RM0124B"}
+                                     << buildTtmSetting(*findTtmCommand(QStringLiteral("CIT")), QStringLiteral("50"))->toUtf8()
+                                     << QByteArray("TTM:OK\r\n") << false;
+    QTest::newRow("RM0302 parameter read") << QStringList{"--model", "RM0302"} << buildAttrRequest(ATTR_CMD_PARAMS)
+                                           << hex("5AA50200030F13") << false;
+    QTest::newRow("RM0302 wrong sum") << QStringList{"--model", "RM0302", "--fault", "wrong-crc"}
+                                      << buildAttrRequest(ATTR_CMD_PARAMS) << hex("5AA50200030F14") << false;
+}
+
+void TestModuleSimulator::program()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, json);
+    ModsimProgram modsim(arguments);
+    const QString port = modsim.portLine();
+    QVERIFY2(port.startsWith(QLatin1String("/dev/")), qPrintable(port));
+    SerialEnd tool(port);
+    QVERIFY(tool.send(request));
+    QVERIFY2(testkit::waitUntil([&] { return replyComplete(tool.received, reply, json); }, 5000),
+        tool.received.toHex(' ').constData());
+    if (json)
+        QCOMPARE(QJsonDocument::fromJson(tool.received), QJsonDocument::fromJson(reply));
+    else
+        QCOMPARE(tool.received.toHex(' '), reply.toHex(' '));
+    QVERIFY(modsim.waitForOutput(">> "));
+}
+
+void TestModuleSimulator::programGatewayThroughBroker()
+{
+    testkit::MosquittoBroker broker;
+    QVERIFY(broker.start());
+    ModsimProgram modsim({"--model", "GW_D48B", "--mqtt", QStringLiteral("127.0.0.1:%1").arg(broker.port()),
+        "--gateway", "G9"});
+    QVERIFY(modsim.portLine().startsWith(QLatin1String("/dev/")));
+    QVERIFY2(modsim.waitForOutput("mqtt: answering thing/G9/gw/config/get on thing/G9/sv/config/push"),
+        modsim.output().constData());
+    BrokerClient tool;
+    QVERIFY(tool.subscribe(broker.port(), "thing/G9/sv/config/push"));
+    tool.publish("thing/G9/gw/config/get", gatewayRead("deviceInfor"));
+    QVERIFY(testkit::waitUntil([&] { return tool.messages().size() == 1; }, 5000));
+    QCOMPARE(QJsonDocument::fromJson(tool.messages().first()), QJsonDocument::fromJson(deviceInforReply));
 }
 
 QTEST_GUILESS_MAIN(TestModuleSimulator)

@@ -1,10 +1,14 @@
-// modsim: plays a LoRa module behind a pseudo-terminal (and, with --mqtt,
-// behind a simulated gateway on a broker). The first line printed is the
-// serial port path to open in the tool.
+// modsim: plays a device behind a pseudo-terminal (and, with --mqtt, behind
+// a simulated gateway on a broker): a LoRa module, a gateway (GW_D48,
+// GW_D48B), the advertising module (RM0124B) or RM0302. The first line
+// printed is the serial port path to open in the tool.
+#include "tools/modsim/attributemodule.h"
 #include "tools/modsim/countdownmodule.h"
 #include "tools/modsim/gatewayrelay.h"
+#include "tools/modsim/gatewaysimulator.h"
 #include "tools/modsim/modulesimulator.h"
 #include "tools/modsim/ptymodule.h"
+#include "tools/modsim/textmodule.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,24 +27,84 @@ void dropDebugTraces(QtMsgType type, const QMessageLogContext& context, const QS
         return;
     QTextStream(stderr) << qFormatLogMessage(type, context, text) << "\n";
 }
+
+// The devices that speak something else than configuration frames.
+enum class Kind { Module, Gateway, Text, Attribute };
+
+struct OtherModel {
+    const char* code;
+    Kind kind;
+    QList<modsim::Fault> faults; // the fault modes the simulator can play
+};
+
+const QList<OtherModel>& otherModels()
+{
+    using modsim::Fault;
+    static const QList<OtherModel> table = {
+        {"GW_D48", Kind::Gateway, {Fault::None, Fault::NoReply}},
+        {"GW_D48B", Kind::Gateway, {Fault::None, Fault::NoReply}},
+        {"RM0124B", Kind::Text, {Fault::None}},
+        {"RM0302", Kind::Attribute, {Fault::None, Fault::NoReply, Fault::WrongCrc}},
+    };
+    return table;
+}
+
+const OtherModel* otherModel(const QString& code)
+{
+    for (const OtherModel& model : otherModels()) {
+        if (code == QLatin1String(model.code))
+            return &model;
+    }
+    return nullptr;
+}
+
+// The device being played, whichever kind it is.
+struct Device {
+    std::unique_ptr<modsim::ModuleSimulator> module;
+    std::unique_ptr<modsim::CountdownModule> countdown;
+    std::unique_ptr<modsim::GatewaySimulator> gateway;
+    std::unique_ptr<modsim::TextModule> text;
+    std::unique_ptr<modsim::AttributeModule> attribute;
+    modsim::PtyModule::Answer answer;
+    modsim::PtyModule::Framer framer = modsim::PtyModule::lengthByteFrames();
+    bool textual = false; // JSON and "TTM:" lines are shown as text
+};
+
+// Text with its line ends shown as \r and \n, when the bytes are text;
+// hexadecimal otherwise.
+QByteArray shown(const QByteArray& bytes, bool textual)
+{
+    if (bytes.isEmpty())
+        return QByteArrayLiteral("(silent)");
+    bool isText = textual;
+    for (const char c : bytes)
+        isText = isText && (quint8(c) >= 0x20 || c == '\r' || c == '\n');
+    if (!isText)
+        return bytes.toHex(' ');
+    return QByteArray(bytes).replace('\r', "\\r").replace('\n', "\\n");
+}
 }
 
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(dropDebugTraces);
     QCoreApplication app(argc, argv);
+    QStringList codes = modsim::modelCodes();
+    for (const OtherModel& model : otherModels())
+        codes << QString::fromLatin1(model.code);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated LoRa module on a pseudo-terminal"));
+    parser.setApplicationDescription(QStringLiteral("Simulated module or gateway on a pseudo-terminal"));
     parser.addHelpOption();
     const QCommandLineOption modelOption(QStringLiteral("model"),
-        QStringLiteral("Model code: %1.").arg(modsim::modelCodes().join(QStringLiteral(", "))), QStringLiteral("code"),
+        QStringLiteral("Model code: %1.").arg(codes.join(QStringLiteral(", "))), QStringLiteral("code"),
         QStringLiteral("RM1104"));
     const QCommandLineOption versionOption(QStringLiteral("version"),
         QStringLiteral("Software version byte in hexadecimal (12 reads as 1.2)."), QStringLiteral("hex"),
         QStringLiteral("10"));
     const QCommandLineOption faultOption(QStringLiteral("fault"),
-        QStringLiteral("none, no-reply, wrong-crc, wrong-length or refuse."), QStringLiteral("mode"),
-        QStringLiteral("none"));
+        QStringLiteral("none, no-reply, wrong-crc, wrong-length or refuse (gateways: none or no-reply; RM0302: "
+                       "none, no-reply or wrong-crc; RM0124B: none)."),
+        QStringLiteral("mode"), QStringLiteral("none"));
     const QCommandLineOption splitOption(QStringLiteral("split-gap"),
         QStringLiteral("Send each reply in two parts with this gap in ms."), QStringLiteral("ms"));
     const QCommandLineOption configModeOption(QStringLiteral("require-config-mode"),
@@ -53,9 +117,11 @@ int main(int argc, char** argv)
     parser.process(app);
 
     QTextStream err(stderr);
-    const std::optional<modsim::ModelProfile> profile = modsim::profileFor(parser.value(modelOption));
-    if (!profile) {
-        err << "unknown model " << parser.value(modelOption) << "\n";
+    const QString code = parser.value(modelOption);
+    const std::optional<modsim::ModelProfile> profile = modsim::profileFor(code);
+    const OtherModel* other = otherModel(code);
+    if (!profile && !other) {
+        err << "unknown model " << code << "\n";
         return 2;
     }
     const std::optional<modsim::Fault> fault = modsim::faultFromName(parser.value(faultOption));
@@ -65,18 +131,47 @@ int main(int argc, char** argv)
         err << "bad --fault or --version\n";
         return 2;
     }
+    if (other && !other->faults.contains(*fault)) {
+        err << "--fault " << parser.value(faultOption) << " is not played by " << code << "\n";
+        return 2;
+    }
 
-    modsim::ModuleSimulator module(*profile);
-    module.setFault(*fault);
-    module.setSoftVersion(quint8(version));
-    module.setRequireConfigMode(parser.isSet(configModeOption));
+    Device device;
+    switch (other ? other->kind : Kind::Module) {
+    case Kind::Module:
+        device.module = std::make_unique<modsim::ModuleSimulator>(*profile);
+        device.module->setFault(*fault);
+        device.module->setSoftVersion(quint8(version));
+        device.module->setRequireConfigMode(parser.isSet(configModeOption));
+        if (profile->code == QLatin1String("RM1104_CD")) {
+            device.countdown = std::make_unique<modsim::CountdownModule>(*device.module);
+            device.answer = device.countdown->answerer();
+        } else {
+            device.answer = device.module->answerer();
+        }
+        break;
+    case Kind::Gateway:
+        device.gateway = std::make_unique<modsim::GatewaySimulator>();
+        device.gateway->setSilent(*fault == modsim::Fault::NoReply);
+        device.answer = device.gateway->answerer();
+        device.framer = modsim::jsonObjectFrames();
+        device.textual = true;
+        break;
+    case Kind::Text:
+        device.text = std::make_unique<modsim::TextModule>();
+        device.answer = device.text->answerer();
+        device.framer = modsim::TextModule::frames();
+        device.textual = true;
+        break;
+    case Kind::Attribute:
+        device.attribute = std::make_unique<modsim::AttributeModule>();
+        device.attribute->setFault(*fault);
+        device.answer = device.attribute->answerer();
+        device.framer = modsim::AttributeModule::frames();
+        break;
+    }
 
-    std::unique_ptr<modsim::CountdownModule> countdown;
-    if (profile->code == QLatin1String("RM1104_CD"))
-        countdown = std::make_unique<modsim::CountdownModule>(module);
-    const modsim::PtyModule::Answer answer = countdown ? countdown->answerer() : module.answerer();
-
-    modsim::PtyModule pty(answer);
+    modsim::PtyModule pty(device.answer, device.framer);
     if (!pty.isOpen()) {
         err << "cannot open a pseudo-terminal\n";
         return 1;
@@ -88,10 +183,12 @@ int main(int argc, char** argv)
     out << pty.slavePath() << "\n";
     out.flush();
 
-    QObject::connect(&pty, &modsim::PtyModule::requestAnswered, [&out](const QByteArray& request, const QByteArray& reply) {
-        out << "<< " << request.toHex(' ') << "\n>> " << (reply.isEmpty() ? QByteArray("(silent)") : reply.toHex(' ')) << "\n";
+    const bool textual = device.textual;
+    const auto showExchange = [&out, textual](const QByteArray& request, const QByteArray& reply) {
+        out << "<< " << shown(request, textual) << "\n>> " << shown(reply, textual) << "\n";
         out.flush();
-    });
+    };
+    QObject::connect(&pty, &modsim::PtyModule::requestAnswered, showExchange);
 
     std::unique_ptr<modsim::GatewayRelay> relay;
     if (parser.isSet(mqttOption)) {
@@ -101,7 +198,12 @@ int main(int argc, char** argv)
             err << "bad --mqtt, expected host:port\n";
             return 2;
         }
-        relay = std::make_unique<modsim::GatewayRelay>(parser.value(gatewayOption), answer);
+        relay = std::make_unique<modsim::GatewayRelay>(parser.value(gatewayOption), device.answer);
+        QObject::connect(relay.get(), &modsim::GatewayRelay::relayed, showExchange);
+        QObject::connect(relay.get(), &modsim::GatewayRelay::ready, [&out, &relay] {
+            out << "mqtt: answering " << relay->commandTopic() << " on " << relay->replyTopic() << "\n";
+            out.flush();
+        });
         if (!relay->start(hostPort.at(0), port)) {
             err << "cannot reach the broker\n";
             return 1;
@@ -112,7 +214,7 @@ int main(int argc, char** argv)
     // ("sign 12 P R 30", "gat 3 1 1 2 30", "raw 55 aa 00 00").
     QFile input;
     std::unique_ptr<QSocketNotifier> inputNotifier;
-    if (countdown && input.open(0, QIODevice::ReadOnly)) {
+    if (device.countdown && input.open(0, QIODevice::ReadOnly)) {
         inputNotifier = std::make_unique<QSocketNotifier>(0, QSocketNotifier::Read);
         QObject::connect(inputNotifier.get(), &QSocketNotifier::activated, [&] {
             const QByteArray line = input.readLine();
