@@ -5,9 +5,9 @@
 #include "cloud/accountlogin.h"
 #include "cloud/myhttp.h"
 #include "cloud/updatedownload.h"
-#include "common/jsonhelpers.h"
 #include "common/logdisplay.h"
 #include "common/nativefile.h"
+#include "common/wholefile.h"
 #include "common/registry.h"
 #include "platform/appsettings.h"
 #include "platform/paths.h"
@@ -15,7 +15,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -39,9 +38,9 @@ void prepareSkipFile(const QString& folder)
         return;
     if (!QDir().mkpath(folder))
         return;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text))
-        file.write("{}");
+    QString reason;
+    if (wholeFile::write(path, QByteArrayLiteral("{}"), wholeFile::Options(), &reason) != wholeFile::Result::Written)
+        qDebug() << "skip file not started:" << reason;
 }
 }
 
@@ -164,7 +163,7 @@ void MainWindow::pushButton_socket_setting_clicked()
 void MainWindow::requestUpdateDownload()
 {
     myHttp_handle->get(apiBaseUrl() + QStringLiteral("/file/download"), updateQuery(),
-        [this](void* reply) { appUpdateDownloadCallback(reply); });
+        [this](void* reply) { appUpdateDownloadCallback(reply); }, MyHttp::Limit::Download);
 }
 
 void MainWindow::appUpdateDownloadCallback(void* reply)

@@ -47,7 +47,7 @@ enum class Verb { Get, Post };
 // *endedByDeadline is set before the callback runs, so a request made
 // inside the callback leaves its own outcome there.
 bool runRequest(Verb verb, const QString& address, const QByteArray& body, const httpReplyCallback& callback,
-    bool* endedByDeadline)
+    MyHttp::Limit limit, bool* endedByDeadline)
 {
     *endedByDeadline = false;
     const char* method = verb == Verb::Get ? "get" : "post";
@@ -67,6 +67,13 @@ bool runRequest(Verb verb, const QString& address, const QByteArray& body, const
     std::unique_ptr<QNetworkAccessManager> manager(new QNetworkAccessManager);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    int wholeDeadline = transferTimeout;
+    if (limit == MyHttp::Limit::Download) {
+        // A program of several megabytes may take longer than one deadline
+        // on a slow link; a stalled server still ends it soon.
+        request.setTransferTimeout(transferTimeout);
+        wholeDeadline = transferTimeout * MyHttp::downloadDeadlineFactor;
+    }
 
     QNetworkReply* reply = nullptr;
     if (verb == Verb::Get) {
@@ -88,13 +95,16 @@ bool runRequest(Verb verb, const QString& address, const QByteArray& body, const
         });
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        deadline.start(transferTimeout);
+        deadline.start(wholeDeadline);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
+    // Qt's own pause limit of a download ends it the same way.
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        *endedByDeadline = true;
     HTTP_TRACE(method) << "http reply end";
     if (*endedByDeadline)
-        HTTP_TRACE(method) << "no complete answer within" << transferTimeout << "ms: request aborted";
+        HTTP_TRACE(method) << "no complete answer within" << wholeDeadline << "ms: request aborted";
     if (verb == Verb::Get)
         qDebug() << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
 
@@ -111,14 +121,14 @@ bool runRequest(Verb verb, const QString& address, const QByteArray& body, const
 }
 }
 
-bool MyHttp::get(const QString& url, const QString& query, httpReplyCallback callback)
+bool MyHttp::get(const QString& url, const QString& query, httpReplyCallback callback, Limit limit)
 {
-    return runRequest(Verb::Get, url + query, QByteArray(), callback, &endedByDeadline);
+    return runRequest(Verb::Get, url + query, QByteArray(), callback, limit, &endedByDeadline);
 }
 
 bool MyHttp::post(const QString& url, const QString& path, const QString& body, httpReplyCallback callback)
 {
-    return runRequest(Verb::Post, url + path, body.toUtf8(), callback, &endedByDeadline);
+    return runRequest(Verb::Post, url + path, body.toUtf8(), callback, MyHttp::Limit::Request, &endedByDeadline);
 }
 
 void MyHttp::setTransferTimeoutMs(int ms)

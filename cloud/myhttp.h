@@ -11,7 +11,16 @@ using httpReplyCallback = std::function<void(void* reply)>;
 // callback has run. User input waits until the reply has arrived.
 class MyHttp {
 public:
-    bool get(const QString& url, const QString& query, httpReplyCallback callback);
+    enum class Limit {
+        // The whole request, from sending to the last byte, within the deadline.
+        Request,
+        // A program download: the deadline applies to each pause between
+        // bytes, and the whole transfer gets downloadDeadlineFactor deadlines.
+        Download,
+    };
+    static constexpr int downloadDeadlineFactor = 40;
+
+    bool get(const QString& url, const QString& query, httpReplyCallback callback, Limit limit = Limit::Request);
     bool post(const QString& url, const QString& path, const QString& body, httpReplyCallback callback);
 
     // Whether the request of this client that ended last was aborted by the

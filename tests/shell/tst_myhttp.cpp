@@ -48,6 +48,8 @@ testkit::HttpReply reply(int status, const QByteArray& body = QByteArray())
 }
 }
 
+Q_DECLARE_METATYPE(MyHttp::Limit)
+
 class tst_MyHttp : public QObject {
     Q_OBJECT
 
@@ -168,23 +170,30 @@ private slots:
     void requestDeadline_data()
     {
         QTest::addColumn<QString>("serverKind");
+        QTest::addColumn<MyHttp::Limit>("limit");
         QTest::addColumn<bool>("result");
         QTest::addColumn<bool>("endedByDeadline");
-        QTest::newRow("answered") << "answered" << true << false;
-        QTest::newRow("trickling answer") << "trickling" << false << true;
-        QTest::newRow("silent") << "silent" << false << true;
-        QTest::newRow("connection refused") << "refused" << false << false;
+        const MyHttp::Limit request = MyHttp::Limit::Request;
+        const MyHttp::Limit download = MyHttp::Limit::Download;
+        QTest::newRow("answered") << "answered" << request << true << false;
+        QTest::newRow("trickling answer") << "trickling" << request << false << true;
+        QTest::newRow("silent") << "silent" << request << false << true;
+        QTest::newRow("connection refused") << "refused" << request << false << false;
+        // A download longer than one deadline goes on while bytes keep coming.
+        QTest::newRow("download trickling") << "trickling" << download << true << false;
+        QTest::newRow("download silent") << "silent" << download << false << true;
     }
 
     void requestDeadline()
     {
         QFETCH(QString, serverKind);
+        QFETCH(MyHttp::Limit, limit);
         QFETCH(bool, result);
         QFETCH(bool, endedByDeadline);
 
         testkit::HttpReply answer = reply(200, QByteArray(100, 'b'));
-        // One byte every 50 ms: the whole body would take 5 s.
-        answer.trickleMs = serverKind == "trickling" ? 50 : 0;
+        // One byte every 30 ms: the whole body takes 3 s, three deadlines.
+        answer.trickleMs = serverKind == "trickling" ? 30 : 0;
         answer.stall = serverKind == "silent";
         server.setReply("/file/download", answer);
         const QString base = serverKind == "refused"
@@ -194,7 +203,7 @@ private slots:
 
         MyHttp http;
         Outcome outcome;
-        outcome.result = http.get(base + QStringLiteral("/file/download"), QString(), recordInto(outcome));
+        outcome.result = http.get(base + QStringLiteral("/file/download"), QString(), recordInto(outcome), limit);
         QCOMPARE(outcome.result, result);
         QCOMPARE(outcome.calls, 1);
         QCOMPARE(outcome.gotBody, result);
