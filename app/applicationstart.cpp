@@ -10,6 +10,8 @@
 
 int runApplication(int& argc, char** argv)
 {
+    // No window holds OpenGL content: raster windows spare loading the GL stack at the first show.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     for (const QString& name : QStyleFactory::keys()) {
         QStyle* style = QStyleFactory::create(name);

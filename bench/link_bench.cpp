@@ -1,8 +1,8 @@
 // Measures the device links with the window built: serial round trips over a
 // pseudo-terminal whose simulated device paces its reply at the baud rate,
 // the MQTT round trip through a broker of its own, and the CPU the process
-// takes while a command waits and while it is idle. One "name: value unit"
-// line per figure.
+// takes while a command waits and while it is idle, with the bench's port list
+// and with the system's. One "name: value unit" line per figure.
 #include "app/mainwindow.h"
 #include "link/commandtransport.h"
 #include "link/mqttclient.h"
@@ -251,6 +251,18 @@ int main(int argc, char** argv)
         t.start();
         waitMs(5000);
         print("idle cpu", 100.0 * (cpuSeconds() - cpu0) / (double(t.nsecsElapsed()) / 1e9), "%");
+    }
+    {
+        // As users run it: the system's own port list, the port closed.
+        mySerialPort_handle->pushButton_closeport->click();
+        mySerialPort::setPortEnumerator({});
+        mySerialPort_handle->comboBox_serialport_clicked();
+        waitMs(200);
+        const double cpu0 = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        waitMs(5000);
+        print("idle cpu system ports", 100.0 * (cpuSeconds() - cpu0) / (double(t.nsecsElapsed()) / 1e9), "%");
     }
     delete window;
     return 0;

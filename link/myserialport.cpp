@@ -2,6 +2,7 @@
 
 #include "common/logdisplay.h"
 #include "platform/appsettings.h"
+#include "platform/portpresence.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -34,6 +35,11 @@ mySerialPort::PortEnumerator& enumerator()
 {
     static mySerialPort::PortEnumerator e;
     return e;
+}
+mySerialPort::PortProbe& probe()
+{
+    static mySerialPort::PortProbe p;
+    return p;
 }
 
 QString timeText()
@@ -71,10 +77,11 @@ void MyComboBox::mousePressEvent(QMouseEvent* event)
     QComboBox::mousePressEvent(event);
 }
 
-void mySerialPort::setPortEnumerator(PortEnumerator e)
+void mySerialPort::setPortEnumerator(PortEnumerator e, PortProbe p)
 {
     QMutexLocker lock(&enumeratorMutex);
     enumerator() = std::move(e);
+    probe() = std::move(p);
 }
 
 QList<SerialPortEntry> mySerialPort::availablePorts()
@@ -87,6 +94,24 @@ QList<SerialPortEntry> mySerialPort::availablePorts()
     if (e)
         return e();
     return systemPorts();
+}
+
+bool mySerialPort::isPortPresent(const QString& portName)
+{
+    PortEnumerator e;
+    PortProbe p;
+    {
+        QMutexLocker lock(&enumeratorMutex);
+        e = enumerator();
+        p = probe();
+    }
+    if (p)
+        return p(portName);
+    if (!e)
+        return portPresence::systemListsPort(portName);
+    const QList<SerialPortEntry> ports = e();
+    return std::any_of(ports.begin(), ports.end(),
+        [&portName](const SerialPortEntry& port) { return port.portName == portName; });
 }
 
 QList<SerialPortEntry> mySerialPort::systemPorts()
@@ -558,11 +583,8 @@ void mySerialPort::run()
                      << "run uartRecvArray:" << size;
             emit frameHandedOver();
         }
-        const SerialWorkerPass::Supervision s = pass.supervisionPass(open, noReopen, [&scanTarget] {
-            const QList<SerialPortEntry> ports = availablePorts();
-            return std::any_of(ports.begin(), ports.end(),
-                [&scanTarget](const SerialPortEntry& p) { return p.portName == scanTarget; });
-        });
+        const SerialWorkerPass::Supervision s
+            = pass.supervisionPass(open, noReopen, [&scanTarget] { return isPortPresent(scanTarget); });
         if (s.postLost)
             QMetaObject::invokeMethod(this, [this, scanTarget] { handlePortLost(scanTarget); }, Qt::QueuedConnection);
         if (s.postReopen)

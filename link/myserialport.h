@@ -58,8 +58,14 @@ public:
     // The ports present; the default lists QSerialPortInfo::availablePorts().
     // Called on the worker thread too: install it before the worker starts.
     using PortEnumerator = std::function<QList<SerialPortEntry>()>;
-    static void setPortEnumerator(PortEnumerator enumerator);
+    // Whether one port is present, for the presence scan; an enumerator
+    // installed without one answers from its own list.
+    using PortProbe = std::function<bool(const QString& portName)>;
+    static void setPortEnumerator(PortEnumerator enumerator, PortProbe probe = {});
     static QList<SerialPortEntry> availablePorts();
+    // Whether availablePorts() holds the port; without an enumerator the
+    // system is asked about this one port only.
+    static bool isPortPresent(const QString& portName);
     // The ports the system lists, whatever enumerator is installed.
     static QList<SerialPortEntry> systemPorts();
 

@@ -8,6 +8,7 @@ packages=(
     libmosquitto-dev mosquitto socat dbus dbus-x11 gnome-keyring libsecret-tools
     libssl-dev openssl ca-certificates fonts-wqy-microhei iputils-ping
     cmake g++ pkg-config clang libclang-rt-14-dev python3 xauth
+    xvfb xdotool x11-utils
 )
 
 missing=()

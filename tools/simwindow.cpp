@@ -3,7 +3,7 @@
 // system, but open by path.
 // Usage: brivonKit-config-sim <port path>...
 #include "app/applicationstart.h"
-#include "link/myserialport.h"
+#include "tools/simulatorports.h"
 
 #include <QStringList>
 
@@ -12,12 +12,7 @@ int main(int argc, char* argv[])
     QStringList extraPorts;
     for (int i = 1; i < argc; ++i)
         extraPorts.append(QString::fromLocal8Bit(argv[i]));
-    mySerialPort::setPortEnumerator([extraPorts] {
-        QList<SerialPortEntry> ports = mySerialPort::systemPorts();
-        for (const QString& path : extraPorts)
-            ports.append({path, QStringLiteral("simulator")});
-        return ports;
-    });
+    installSimulatorPorts(extraPorts);
     int appArgc = 1;
     return runApplication(appArgc, argv);
 }
