@@ -227,6 +227,117 @@ QString widgetToken(const itemUnit_ts& row, QWidget* content, int position)
     return token;
 }
 
+// Every drop-down list of every form, in the order the device codes it: an
+// option's position is the value sent, so order matters as much as text.
+struct PinnedList {
+    QString model;
+    QString key;
+    QStringList options;
+};
+
+QList<PinnedList> pinnedOptionLists()
+{
+    const QStringList airRates {"-", "-", "1220", "2440", "5000", "12500", "37500", "62500"};
+    const QStringList airRatesNo62500 {"-", "-", "1220", "2440", "5000", "12500", "37500"};
+    const QStringList powers9To22 {"-9dBm", "-8dBm", "-7dBm", "-6dBm", "-5dBm", "-4dBm", "-3dBm", "-2dBm", "-1dBm",
+        "0dBm", "1dBm", "2dBm", "3dBm", "4dBm", "5dBm", "6dBm", "7dBm", "8dBm", "9dBm", "10dBm", "11dBm", "12dBm",
+        "13dBm", "14dBm", "15dBm", "16dBm", "17dBm", "18dBm", "19dBm", "20dBm", "21dBm", "22dBm"};
+    const QStringList sevenBands {"315", "433", "490", "868", "915", "160", "615"};
+    const QStringList fiveBands {"315", "433", "490", "868", "915"};
+    const QStringList protocols {"数据包透传", "预留", "地址(4Byte)+数据包", "地址(4Byte)+信道(1Byte)+数据包",
+        "数据包协议", "点对点"};
+    const QStringList outputs {"数据包", "数据包+信号强度", "数据包+信号强度+地址"};
+    const QStringList uartRates {"1200", "2400", "4800", "9600", "38400", "57600", "115200"};
+
+    QList<PinnedList> lists;
+    auto lora = [&](const QString& model, const QStringList& air, const QStringList& power, const QStringList& bands) {
+        lists << PinnedList{model, "set_rfBaudrate", air} << PinnedList{model, "set_rfPower", power}
+              << PinnedList{model, "set_rfFreqBand", bands} << PinnedList{model, "set_rfProtocol", protocols}
+              << PinnedList{model, "set_uartOutputMode", outputs} << PinnedList{model, "set_uartBaudrate", uartRates};
+    };
+    lora("RM1104", airRates, powers9To22, sevenBands);
+    lora("RM1104_CB",
+        {"-", "-", "1220", "2440", "5000", "12500", "37500", "62500", "600", "1200", "4800", "38400", "200000"},
+        powers9To22, sevenBands);
+    lora("RM1201", airRates,
+        {"-9dBm", "-8dBm", "-7dBm", "-6dBm", "-5dBm", "-4dBm", "-3dBm", "-2dBm", "-1dBm", "0dBm", "1dBm", "2dBm",
+            "3dBm", "4dBm", "5dBm"},
+        fiveBands);
+    lora("RM0403", {"-", "2400", "4800", "5000", "10000", "19200", "100000"},
+        {"20dbm", "19dbm", "18dbm", "17dbm", "16dbm", "15dbm", "14dbm", "13dbm", "12dbm", "11dbm", "10dbm", "9dbm",
+            "8dbm", "7dbm", "6dbm", "5dbm", "4dbm", "3dbm", "2dbm", "1dbm", "0dbm", "-1dbm", "-2dbm", "-3dbm", "-4dbm",
+            "-5dbm", "-6dbm"},
+        fiveBands);
+    lora("RM0605", {"-", "-", "1220", "2440", "5000", "12500", "37500", "622500"},
+        {"-26dbm", "-17dbm", "-5dbm", "-3dbm", "-2dbm", "-1dbm", "2dbm", "4dbm", "5dbm", "7dbm", "8dbm", "9dbm",
+            "10dbm", "11dbm", "12dbm", "13dbm", "14dbm", "15dbm", "16dbm", "17dbm", "18dbm", "19dbm", "20dbm"},
+        fiveBands);
+    const QStringList powers7To20 {"-7dBm", "-6dBm", "-5dBm", "-4dBm", "-3dBm", "-2dBm", "-1dBm", "0dBm", "1dBm",
+        "2dBm", "3dBm", "4dBm", "5dBm", "6dBm", "7dBm", "8dBm", "9dBm", "10dBm", "11dBm", "12dBm", "13dBm", "14dBm",
+        "15dBm", "16dBm", "17dBm", "18dBm", "19dBm", "20dBm"};
+    lora("RM0706", airRatesNo62500, powers7To20, fiveBands);
+    lora("RM0706_NEW", airRatesNo62500, powers7To20, fiveBands);
+    lora("RM1102_NEW", airRates, powers9To22, fiveBands);
+    lists << PinnedList{"RM1102", "set_rfBaudrate", airRatesNo62500} << PinnedList{"RM1102", "set_rfPower", powers9To22}
+          << PinnedList{"RM1102", "set_rfFreqBand", fiveBands}
+          << PinnedList{"RM1102", "set_rfProtocol", {"数据包透传", "预留"}}
+          << PinnedList{"RM1102", "set_uartBaudrate", uartRates};
+
+    lists << PinnedList{"RM1104_CD", "set_rfBaudrate", airRates} << PinnedList{"RM1104_CD", "set_rfPower", powers9To22}
+          << PinnedList{"RM1104_CD", "set_lightAddrBuffer", {""}}
+          << PinnedList{"RM1104_CD", "set_uartBaudrate", uartRates}
+          << PinnedList{"RM1104_CD", "vis_type", {"P-机动车", "V-行人"}}
+          << PinnedList{"RM1104_CD", "vis_colorType", {"R-红色", "Y-黄色", "G-绿色", "W-其他"}}
+          << PinnedList{"RM1104_CD", "gat_type", {"不闪", "闪烁"}}
+          << PinnedList{"RM1104_CD", "gat_colorType", {"黑屏", "绿色", "黄色", "红色"}};
+
+    lists << PinnedList{"RM0124B", "CIT", {"20", "30", "50", "100", "200", "300", "400", "500", "1000", "1500", "2000"}}
+          << PinnedList{"RM0124B", "TPL", {"10dbm", "6dbm", "0dbm", "-6dbm", "-10dbm", "-20dbm"}}
+          << PinnedList{"RM0124B", "adp", {"2", "5", "10", "15", "20", "25", "30", "40", "50"}}
+          << PinnedList{"RM0124B", "uartBaudrate", {"9600", "19200", "38400", "57600", "115200"}};
+
+    lists << PinnedList{"RM0302", "set_rfBaudrate", {"625", "1250", "2500", "5000", "50000", "500000"}}
+          << PinnedList{"RM0302", "set_rfPower",
+                 {"-10", "0", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"}}
+          << PinnedList{"RM0302", "set_uartBaudrate",
+                 {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200", "250000", "500000"}}
+          << PinnedList{"RM0302", "set_uartCheck", {"无", "奇校验", "偶校验"}};
+
+    const QStringList netModes {"TCP-server", "TCP-client", "UDP-server", "UDP-client", "MQTT", "HTTP", "HTTP-server"};
+    auto gateway = [&](const QString& model, const QString& uartKey, const QStringList& power, const QStringList& sf,
+                       const QStringList& bandwidth) {
+        lists << PinnedList{model, "net_mode_channel", {"AUTO", "以太网", "4G"}}
+              << PinnedList{model, "enable_console", {"禁用", "使能"}} << PinnedList{model, "get_whiteListId", {""}}
+              << PinnedList{model, uartKey, uartRates}
+              << PinnedList{model, "uart_device_type", {"默认", "modbus温度计", "定位模块", "红外收发模块"}}
+              << PinnedList{model, "module_channel", {"通道0", "通道1", "通道2"}}
+              << PinnedList{model, "set_rfFreqBand", fiveBands} << PinnedList{model, "set_rfbaudrate", airRatesNo62500}
+              << PinnedList{model, "set_rfPower", power} << PinnedList{model, "set_rf_sf", sf}
+              << PinnedList{model, "set_rf_bandwind", bandwidth}
+              << PinnedList{model, "set_rf_coderate", {"4/5", "4/6", "4/7", "4/8"}};
+        for (const char* channel : {"_netData", "_netClientConfig", "_netMainConfig"})
+            lists << PinnedList{model, QStringLiteral("net_protocol_mode") + channel, netModes};
+    };
+    gateway("GW_D48", "set_rfBaudrate",
+        {"-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
+            "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22"},
+        {"5", "6", "7", "8", "9", "10", "11", "12"}, {"62.5", "125", "250", "500"});
+    gateway("GW_D48B", "set_uartBaudrate",
+        {"-23", "-18", "-5", "-4", "-3", "-2", "-1", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
+            "13", "14", "15", "16", "17", "18", "19", "20"},
+        {"7", "8", "9"}, {"125", "250", "500"});
+    return lists;
+}
+
+// The items a combo box offers, in order.
+QStringList itemsOf(const QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
 struct IdentityRow {
     int position;
     QString modelName, chipName, maxTxPower, supplyVoltage, imagePath;
@@ -480,6 +591,54 @@ private slots:
         }
         delete content;
         delete form;
+    }
+
+    void optionOrder_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("options");
+        for (const PinnedList& list : pinnedOptionLists())
+            QTest::newRow(qPrintable(list.model + " " + list.key)) << list.model << list.key << list.options;
+    }
+
+    // The rows and the combo box built from them list the options in order.
+    void optionOrder()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, key);
+        QFETCH(QStringList, options);
+        const Builder build = expectedForms().value(model).build;
+        QVERIFY(build);
+        QList<itemUnit_ts> rows = freshRows(build, USER_LEVEL_MAIN_CONFIG);
+        auto* form = new ui_createConfig(&rows);
+        int found = 0;
+        for (const itemUnit_ts& row : qAsConst(rows)) {
+            if (row.key != key)
+                continue;
+            ++found;
+            QCOMPARE(row.options, options);
+            QVERIFY(row.comboBox);
+            QCOMPARE(itemsOf(row.comboBox), options);
+        }
+        QCOMPARE(found, 1);
+        delete form->contentWidget;
+        delete form;
+    }
+
+    // No form has a drop-down list that the table above leaves unpinned.
+    void everyListIsPinned()
+    {
+        QSet<QString> pinned;
+        for (const PinnedList& list : pinnedOptionLists())
+            pinned.insert(list.model + " " + list.key);
+        const QMap<QString, ExpectedForm> forms = expectedForms();
+        for (auto it = forms.begin(); it != forms.end(); ++it) {
+            for (const itemUnit_ts& row : freshRows(it->build, USER_LEVEL_MAIN_CONFIG)) {
+                if (row.widgetType == WIDGET_COMBOBOX)
+                    QVERIFY2(pinned.contains(it.key() + " " + row.key), qPrintable(it.key() + " " + row.key));
+            }
+        }
     }
 
     void captions_data()

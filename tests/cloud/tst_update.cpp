@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "common/logdisplay.h"
 #include "common/registry.h"
+#include "link/myserialport.h"
 #include "platform/processexit.h"
 #include "platform/signaturecheck.h"
 
@@ -269,6 +270,35 @@ private slots:
         QVERIFY(server.requests().isEmpty());
         QCOMPARE(readFile(skipFile()), noFile);
         QVERIFY(pushButton_appUpdate->isEnabled());
+    }
+
+    // Runs before the downloads below: the first one that ends the process
+    // stops the window's serial worker for good.
+    void updateExitStopsTheSerialWorkerFirst()
+    {
+        QVERIFY(mySerialPort_handle && mySerialPort_handle->isRunning());
+        bool workerEnded = false;
+        processExit::setExitFunction([&](int status) {
+            exits.append(status);
+            workerEnded = mySerialPort_handle->isFinished();
+        });
+        const QByteArray program(200, 'P');
+        // The script is waited for below: a shell that read it late would run
+        // the script of a later case.
+        const QByteArray recording = "#!/bin/sh\necho \"$BRIVON_UPDATE_PID\" > \"$(dirname \"$0\")/script-started\"\n";
+        writeFile(script(), recording, true);
+        testkit::HttpReply download;
+        download.body = program;
+        server.setReply("/file/download", download);
+        setSkipFile(noFile);
+        offer(infoReply(newer, key.signBase64(program)));
+        QVERIFY(promptShown());
+        promptButton("pushButtonUpdate")->click();
+        processExit::setExitFunction([this](int status) { exits.append(status); });
+        QCOMPARE(exits, QList<int>{0});
+        QVERIFY(workerEnded);
+        const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+        QVERIFY(testkit::waitUntil([&] { return readFile(marker()).trimmed() == pid; }, 5000));
     }
 
     void download_data()

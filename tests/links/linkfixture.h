@@ -7,10 +7,12 @@
 #include "link/myserialport.h"
 #include "testkit.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTimer>
+#include <QWaitCondition>
 
 namespace linktest {
 
@@ -21,6 +23,8 @@ public:
     {
         mySerialPort::setPortEnumerator([this] {
             QMutexLocker lock(&mutex);
+            ++listings;
+            listed.wakeAll();
             return ports;
         });
     }
@@ -30,9 +34,26 @@ public:
         QMutexLocker lock(&mutex);
         ports = list;
     }
+    // Blocks the calling thread (its queued notices wait too) until the list
+    // has been read n more times: the worker's presence scans, when the GUI
+    // thread calls it. Each of them sees every set() made before the call,
+    // and the notices of all but the last are queued by then.
+    bool waitForScans(int n, int timeoutMs = 5000)
+    {
+        QMutexLocker lock(&mutex);
+        const int target = listings + n;
+        QDeadlineTimer deadline(timeoutMs);
+        while (listings < target) {
+            if (!listed.wait(&mutex, deadline))
+                break;
+        }
+        return listings >= target;
+    }
 
 private:
     QMutex mutex;
+    QWaitCondition listed;
+    int listings = 0;
     QList<SerialPortEntry> ports;
 };
 

@@ -281,28 +281,54 @@ private slots:
     {
         auto worker = openWorker(QStringLiteral("9600"));
         QVERIFY(worker->isPortOpen());
-        // The list is refilled with the device missing: the selection falls to
-        // the first entry, but the open port is what the scan looks for.
-        ports->set({{QStringLiteral("/dev/ttyS99"), QStringLiteral("other")}, device->entry()});
+        // The device now shows another description: a refill no longer finds
+        // the chosen entry and the selection falls to the first port, while
+        // the device stays the open port.
+        const SerialPortEntry other{QStringLiteral("/dev/ttyS99"), QStringLiteral("other")};
+        const SerialPortEntry renamed{device->pty.slavePath(), QStringLiteral("renamed")};
+        ports->set({other, renamed});
         worker->comboBox_serialport_clicked();
-        QTest::qWait(300);
+        QCOMPARE(worker->comboBox_serialport->currentText(), QStringLiteral("/dev/ttyS99 other"));
+        // The selected port vanishes, the open one is still there.
+        ports->set({renamed});
+        QVERIFY(ports->waitForScans(2));
+        QCoreApplication::sendPostedEvents(worker.get());
         QVERIFY(worker->isPortOpen());
-        ports->set({{QStringLiteral("/dev/ttyS99"), QStringLiteral("other")}});
+        // The open port vanishes, the selected one is back.
+        ports->set({other});
         QVERIFY(testkit::waitUntil([&] { return !worker->isPortOpen(); }, 2000));
     }
 
     void staleNoticesAreIgnored()
     {
+        SimulatedDevice second;
+        QVERIFY(second.pty.isOpen());
+        ports->set({device->entry(), second.entry()});
         auto worker = openWorker(QStringLiteral("9600"));
         QVERIFY(worker->isPortOpen());
-        const QString name = worker->serialPort->portName();
-        // A reopen notice while open changes nothing; a lost notice for a port
-        // that is no longer the open one closes nothing.
+        const QString firstName = worker->serialPort->portName();
+
+        // The open port vanishes; before its lost notice is handled the user
+        // moves to the second port. The notice names the first port, so the
+        // second stays open.
+        ports->set({second.entry()});
+        QVERIFY(ports->waitForScans(2));
+        worker->comboBox_serialport->setCurrentIndex(worker->comboBox_serialport->findText(second.entryText()));
+        QVERIFY(worker->isPortOpen());
+        const QString secondName = worker->serialPort->portName();
+        QVERIFY(secondName != firstName);
+        QCoreApplication::sendPostedEvents(worker.get());
+        QVERIFY(worker->isPortOpen());
+        QCOMPARE(worker->serialPort->portName(), secondName);
+
+        // A reopen notice while open changes nothing, though the selection
+        // has moved on to another port meanwhile.
+        ports->set({device->entry(), {second.pty.slavePath(), QStringLiteral("renamed")}});
+        worker->comboBox_serialport_clicked();
+        QCOMPARE(worker->comboBox_serialport->currentText(), device->entryText());
         worker->threadCallBackHandler(PORT_EVENT_REOPEN);
         QVERIFY(worker->isPortOpen());
-        QCOMPARE(worker->serialPort->portName(), name);
-        QMetaObject::invokeMethod(worker.get(), "threadCallBackHandler", Q_ARG(int, PORT_EVENT_LOST));
-        QVERIFY(!worker->isPortOpen());
+        QCOMPARE(worker->serialPort->portName(), secondName);
     }
 };
 

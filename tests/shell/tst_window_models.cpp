@@ -316,13 +316,9 @@ private slots:
         const QList<itemUnit_ts>* rows = &registryEntry(4).paramsList;
         QPushButton* button = rows->at(0).pushButton;
         lastPress = Press();
-        if (button) {
-            QVERIFY(widget_currend->isAncestorOf(button));
-            QTest::mouseClick(button, Qt::LeftButton);
-        } else {
-            // The form builds no buttons yet: press through its signal.
-            emit form->click(1, const_cast<QList<itemUnit_ts>*>(rows), QStringLiteral("set_channel"), nullptr);
-        }
+        QVERIFY(button);
+        QVERIFY(widget_currend->isAncestorOf(button));
+        QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(lastPress.count, 1);
         QCOMPARE(lastPress.window, window);
         QCOMPARE(static_cast<const QList<itemUnit_ts>*>(lastPress.paramsList), rows);
