@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     qtbase5-dev libqt5serialport5-dev libqt5charts5-dev qtkeychain-qt5-dev
-    libmosquitto-dev mosquitto socat dbus dbus-x11 gnome-keyring libsecret-tools
+    libmosquitto-dev mosquitto socat dbus dbus-x11 gnome-keyring libsecret-tools libglib2.0-bin
     libssl-dev openssl ca-certificates fonts-wqy-microhei iputils-ping
     cmake g++ pkg-config clang libclang-rt-14-dev python3 xauth
     xvfb xdotool x11-utils

@@ -291,7 +291,7 @@ private slots:
         download.body = program;
         server.setReply("/file/download", download);
         setSkipFile(noFile);
-        offer(infoReply(newer, key.signBase64(program)));
+        offer(infoReply(newer, key.signBase64(versionedMessage(newer, program))));
         QVERIFY(promptShown());
         promptButton("pushButtonUpdate")->click();
         processExit::setExitFunction([this](int status) { exits.append(status); });

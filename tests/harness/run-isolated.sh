@@ -28,6 +28,8 @@ fi
 # running in parallel keep theirs.
 dbus-run-session -- bash -c '
     printf "brivon-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+    # The daemon may take its bus name only after the starter has returned.
+    gdbus wait --session --timeout 30 org.freedesktop.secrets >/dev/null 2>&1 || true
     keyring_pid="$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
         /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
         string:org.freedesktop.secrets 2>/dev/null | awk "{print \$2}")"
