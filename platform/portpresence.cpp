@@ -4,6 +4,7 @@
 #include <QMutex>
 
 #ifdef Q_OS_LINUX
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -46,8 +47,10 @@ QByteArray linkTargetName(const QByteArray& path)
 bool isRealSerial8250(const QByteArray& node)
 {
     const int fd = ::open(node.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // An open serial port is held in exclusive use, which keeps an ordinary
+    // user out; a placeholder could not have been opened at all.
     if (fd < 0)
-        return false;
+        return errno == EBUSY;
     serial_struct info {};
     const bool real = ::ioctl(fd, TIOCGSERIAL, &info) != -1 && info.type != PORT_UNKNOWN;
     ::close(fd);

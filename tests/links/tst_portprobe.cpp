@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,7 +23,12 @@ class FakeDeviceTree {
 public:
     enum class Node { None, File, Link };
 
-    FakeDeviceTree() { QDir(root.path()).mkpath(QStringLiteral("sys/class/tty")); }
+    FakeDeviceTree()
+    {
+        QDir(root.path()).mkpath(QStringLiteral("sys/class/tty"));
+        // Readable by an ordinary user too, as the real trees are.
+        QFile::setPermissions(root.path(), QFile::permissions(root.path()) | QFile::ReadOther | QFile::ExeOther);
+    }
     QString devices() const { return root.filePath(QStringLiteral("dev")); }
     QString sysfs() const { return root.filePath(QStringLiteral("sys")); }
     QString nodePath(const QString& name) const { return devices() + QLatin1Char('/') + name; }
@@ -204,6 +213,35 @@ private slots:
         tree.removePort(QStringLiteral("ttyUSB0"));
         QVERIFY(testkit::waitUntil([&] { return !worker.isPortOpen(); }, 2000));
         QVERIFY(testkit::waitUntil([&] { return !ledIsGreen(worker); }, 2000));
+    }
+
+    // An on-board port that this program holds open is held in exclusive use:
+    // for an ordinary user, asking its node whether it is real fails as busy,
+    // and the scan must not take that for a missing port.
+    void openOnboardPortStaysPresentForAnOrdinaryUser()
+    {
+        testkit::PtyPair pty;
+        QVERIFY(pty.isOpen());
+        QVERIFY(QFile::setPermissions(pty.slavePath(), QFile::permissions(pty.slavePath()) | QFile::ReadOther | QFile::WriteOther));
+        FakeDeviceTree tree;
+        tree.addPort(QStringLiteral("ttyS1"), QStringLiteral("serial8250"), QStringLiteral("serial8250"),
+            FakeDeviceTree::Node::Link, pty.slavePath());
+        portPresence::setRoots(tree.devices(), tree.sysfs());
+        QSerialPort port(pty.slavePath());
+        QVERIFY(port.open(QIODevice::ReadWrite));
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const uid_t nobody = 65534;
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(2);
+            ::_exit(portPresence::systemListsPort(QStringLiteral("ttyS1")) ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     // The simulator launcher lists the system's ports and its own paths, and
