@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "common/logdisplay.h"
+#include "common/nativefile.h"
 #include "common/registry.h"
 #include "link/myserialport.h"
 #include "platform/processexit.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
-#include "common/nativefile.h"
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +19,7 @@
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <testkit.h>
 
 using namespace cloudfixture;
@@ -104,6 +105,17 @@ private:
     {
         QByteArray body = reply;
         window->appUpdateInfoCallback(&body);
+    }
+
+    // The server serves program and offers it, newer, with the signature given
+    // (by default a valid one); no version is skipped.
+    void offerDownload(const QByteArray& program, const std::optional<QByteArray>& signature = std::nullopt)
+    {
+        testkit::HttpReply download;
+        download.body = program;
+        server.setReply("/file/download", download);
+        setSkipFile(noFile);
+        offer(infoReply(newer, signature ? *signature : key.signBase64(versionedMessage(newer, program))));
     }
 
     bool promptShown() const { return widget_updatePrompt && widget_updatePrompt->isVisible(); }
@@ -287,11 +299,7 @@ private slots:
         // the script of a later case.
         const QByteArray recording = "#!/bin/sh\necho \"$BRIVON_UPDATE_PID\" > \"$(dirname \"$0\")/script-started\"\n";
         writeFile(script(), recording, true);
-        testkit::HttpReply download;
-        download.body = program;
-        server.setReply("/file/download", download);
-        setSkipFile(noFile);
-        offer(infoReply(newer, key.signBase64(versionedMessage(newer, program))));
+        offerDownload(program);
         QVERIFY(promptShown());
         promptButton("pushButtonUpdate")->click();
         processExit::setExitFunction([this](int status) { exits.append(status); });
@@ -372,11 +380,7 @@ private slots:
         if (scriptKind != "missing")
             writeFile(script(), recording, scriptKind == "recording");
 
-        testkit::HttpReply download;
-        download.body = program;
-        server.setReply("/file/download", download);
-        setSkipFile(noFile);
-        offer(infoReply(newer, offered));
+        offerDownload(program, offered);
         QVERIFY(promptShown());
         logDisplay_ui->plainTextEdit->clear();
         server.clearRequests();
@@ -427,11 +431,7 @@ private slots:
         const QByteArray previous(1000, 'o');
         writeFile(tempProgram(), previous);
         writeFile(script(), "#!/bin/sh\ntouch \"$(dirname \"$0\")/script-started\"\n", true);
-        testkit::HttpReply download;
-        download.body = program;
-        server.setReply("/file/download", download);
-        setSkipFile(noFile);
-        offer(infoReply(newer, key.signBase64(versionedMessage(newer, program))));
+        offerDownload(program);
         QVERIFY(promptShown());
         logDisplay_ui->plainTextEdit->clear();
 
@@ -452,11 +452,7 @@ private slots:
         const QByteArray program(300, 'P');
         QVERIFY(QDir().mkpath(tempProgram()));
         writeFile(script(), "#!/bin/sh\ntouch \"$(dirname \"$0\")/script-started\"\n", true);
-        testkit::HttpReply download;
-        download.body = program;
-        server.setReply("/file/download", download);
-        setSkipFile(noFile);
-        offer(infoReply(newer, key.signBase64(versionedMessage(newer, program))));
+        offerDownload(program);
         logDisplay_ui->plainTextEdit->clear();
 
         pushButton_appUpdate->click();
