@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/processstatus.h"
 #include "common/itemunit.h"
+#include "common/processstatus.h"
 
 #include <QByteArray>
 #include <QList>
