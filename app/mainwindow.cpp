@@ -10,6 +10,7 @@
 #include "common/registry.h"
 #include "forms/ui_createconfig.h"
 #include "forms/ui_creategnsschart.h"
+#include "link/commandtransport.h"
 #include "link/mymqttconfig.h"
 #include "link/myserialport.h"
 #include "platform/appsettings.h"
@@ -149,6 +150,7 @@ MainWindow::MainWindow(QWidget* parent)
     auto* secondRow = new QHBoxLayout;
     checkBox_remoteOperation = new QCheckBox(QStringLiteral("使用网络远程操作"));
     connect(checkBox_remoteOperation, &QCheckBox::stateChanged, this, &MainWindow::checkBox_remoteOperation_stateChanged);
+    setRemoteOperationCheck([] { return checkBox_remoteOperation && checkBox_remoteOperation->isChecked(); });
     checkBox_netDevice = new QCheckBox(QStringLiteral("net设备"));
     secondRow->addWidget(checkBox_remoteOperation);
     secondRow->addWidget(checkBox_netDevice);
