@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/formclicktable.h"
 #include "app/ui_mainwindow.h"
 #include "catalogue/modelpagetable.h"
 #include "cloud/accountlogin.h"
@@ -236,7 +237,7 @@ void MainWindow::buildModelPages()
         if (entry.page == ModelPageKind::Form) {
             auto* form = new ui_createConfig(rows);
             deviceModelList[position].formWidget = form->contentWidget;
-            const ModelClickHandler handler = entry.handler;
+            const ModelClickHandler handler = formClickHandler(position);
             connect(form, &ui_createConfig::click, form,
                 [this, handler](int index, QList<itemUnit_ts>* paramsList, QString objectname, void* arg) {
                     if (handler)
