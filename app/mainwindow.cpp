@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/formclicktable.h"
 #include "app/ui_mainwindow.h"
 #include "catalogue/modelpagetable.h"
 #include "cloud/accountlogin.h"
@@ -10,6 +11,7 @@
 #include "common/registry.h"
 #include "forms/ui_createconfig.h"
 #include "forms/ui_creategnsschart.h"
+#include "link/commandtransport.h"
 #include "link/mymqttconfig.h"
 #include "link/myserialport.h"
 #include "platform/appsettings.h"
@@ -149,6 +151,7 @@ MainWindow::MainWindow(QWidget* parent)
     auto* secondRow = new QHBoxLayout;
     checkBox_remoteOperation = new QCheckBox(QStringLiteral("使用网络远程操作"));
     connect(checkBox_remoteOperation, &QCheckBox::stateChanged, this, &MainWindow::checkBox_remoteOperation_stateChanged);
+    setRemoteOperationCheck([] { return checkBox_remoteOperation && checkBox_remoteOperation->isChecked(); });
     checkBox_netDevice = new QCheckBox(QStringLiteral("net设备"));
     secondRow->addWidget(checkBox_remoteOperation);
     secondRow->addWidget(checkBox_netDevice);
@@ -234,7 +237,7 @@ void MainWindow::buildModelPages()
         if (entry.page == ModelPageKind::Form) {
             auto* form = new ui_createConfig(rows);
             deviceModelList[position].formWidget = form->contentWidget;
-            const ModelClickHandler handler = entry.handler;
+            const ModelClickHandler handler = formClickHandler(position);
             connect(form, &ui_createConfig::click, form,
                 [this, handler](int index, QList<itemUnit_ts>* paramsList, QString objectname, void* arg) {
                     if (handler)

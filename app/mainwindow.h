@@ -1,13 +1,16 @@
 #pragma once
 
-#include "app/processstatus.h"
 #include "common/itemunit.h"
+#include "common/processstatus.h"
+#include "protocols/handlercontext.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace Ui {
 class MainWindow;
@@ -88,6 +91,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What the model handlers reach of the window.
+    HandlerContext& handlerContext();
+    std::unique_ptr<HandlerContext> windowContext;
+
     void buildModelPages();
     QWidget* buildModelPanel();
     QWidget* buildAboutPage();

@@ -1,12 +1,10 @@
 #include "link/commandtransport.h"
 
-#include "app/mainwindow.h"
 #include "common/logdisplay.h"
 #include "link/mymqttconfig.h"
 #include "link/myserialport.h"
 #include "link/secretredactor.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
 #include <QElapsedTimer>
@@ -35,9 +33,16 @@ void logSent(const QByteArray& shown)
     logLine(QStringLiteral("T>>> %1>>").arg(shown.size()) + text);
 }
 
+std::function<bool()>& remoteOperationCheck()
+{
+    static std::function<bool()> isOn;
+    return isOn;
+}
+
 bool remoteMode()
 {
-    return checkBox_remoteOperation && checkBox_remoteOperation->isChecked() && mqttConfig_ui;
+    const std::function<bool()>& isOn = remoteOperationCheck();
+    return isOn && isOn() && mqttConfig_ui;
 }
 
 QByteArray waitForRemoteReply(uint timeout_ms)
@@ -126,6 +131,11 @@ QByteArray sendCmdAndWait(const char* data, quint16 len, uint timeout_ms)
 QByteArray sendCmdStringAndWait(QString cmd, uint timeout_ms)
 {
     return sendAndWait(cmd.toUtf8(), timeout_ms, false, true);
+}
+
+void setRemoteOperationCheck(std::function<bool()> isOn)
+{
+    remoteOperationCheck() = std::move(isOn);
 }
 
 QByteArray hexStr2ByteArray(QString& hex)

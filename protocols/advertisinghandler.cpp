@@ -1,9 +1,9 @@
 #include "protocols/advertisinghandler.h"
 
-#include "app/mainwindow.h"
 #include "link/commandtransport.h"
 #include "protocols/commandgate.h"
 #include "protocols/configframe.h"
+#include "protocols/handlercontext.h"
 #include "protocols/handlerstatus.h"
 #include "protocols/ttmtext.h"
 
@@ -17,27 +17,27 @@ namespace {
 
 constexpr uint textReplyWaitMs = 1000;
 
-void reportSetting(MainWindow& window, bool accepted)
+void reportSetting(HandlerContext& context, bool accepted)
 {
     if (accepted) {
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
-        window.inConfigMode = false;
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
+        context.setInConfigMode(false);
     } else {
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
     }
 }
 
 // A setting text goes out only when it is one line: a refused value gets its
 // failure at once, without a started status.
-void sendSetting(MainWindow& window, const std::optional<QString>& command)
+void sendSetting(HandlerContext& context, const std::optional<QString>& command)
 {
     if (!command) {
         qDebug() << "RM0124B value refused - nothing sent";
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
         return;
     }
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
-    reportSetting(window, ttmSettingAccepted(sendCmdStringAndWait(*command, textReplyWaitMs)));
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
+    reportSetting(context, ttmSettingAccepted(sendCmdStringAndWait(*command, textReplyWaitMs)));
 }
 
 // The value a setting sends, read from the pressed row's editor; the power
@@ -58,15 +58,15 @@ std::optional<QString> settingValue(const TtmCommand& command, QWidget* arg)
     return edit->text();
 }
 
-void runSetting(MainWindow& window, const TtmCommand& command, QWidget* arg)
+void runSetting(HandlerContext& context, const TtmCommand& command, QWidget* arg)
 {
     const std::optional<QString> value = settingValue(command, arg);
     if (!value) {
         qDebug().noquote() << "RM0124B" << command.rowKey << "has no value to send";
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
         return;
     }
-    sendSetting(window, buildTtmSetting(command, *value));
+    sendSetting(context, buildTtmSetting(command, *value));
 }
 
 std::optional<int> optionFor(const TtmCommand& command, const QComboBox& list, qint32 number)
@@ -112,55 +112,55 @@ bool fillRows(const TtmCommand& command, QList<itemUnit_ts>* rows, const TtmQuer
     return true;
 }
 
-void runQuery(MainWindow& window, const TtmCommand& command, QList<itemUnit_ts>* rows)
+void runQuery(HandlerContext& context, const TtmCommand& command, QList<itemUnit_ts>* rows)
 {
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const QByteArray reply = sendCmdStringAndWait(command.query, textReplyWaitMs);
     const std::optional<TtmQueryValue> value = readTtmQueryReply(command, reply);
     if (!value || !fillRows(command, rows, *value)) {
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::readFailed);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::readFailed);
         return;
     }
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::readOk);
-    window.inConfigMode = false;
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::readOk);
+    context.setInConfigMode(false);
 }
 
-QByteArray sendFrame(MainWindow& window, quint8 command)
+QByteArray sendFrame(HandlerContext& context, quint8 command)
 {
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const QByteArray frame = buildCommandFrame(command, 0x01);
     return sendCmdAndWait(frame.constData(), quint16(frame.size()), textReplyWaitMs);
 }
 
 // The reply is not judged: the countdown ends the operation.
-void runParameterRead(MainWindow& window)
+void runParameterRead(HandlerContext& context)
 {
-    sendFrame(window, CMD_GET_PARAMS);
+    sendFrame(context, CMD_GET_PARAMS);
 }
 
 // A reply that fails the frame check is left to the countdown.
-void runCarrierTest(MainWindow& window)
+void runCarrierTest(HandlerContext& context)
 {
-    const QByteArray reply = sendFrame(window, CMD_CARRIER_TEST);
+    const QByteArray reply = sendFrame(context, CMD_CARRIER_TEST);
     if (!verdictReplyPassesCheck(reply))
         return;
     if (quint8(reply.at(1)) == REPLY_ACK)
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
     else
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
 }
 
-void runCommands(MainWindow& window, QList<itemUnit_ts>* rows, const QString& objectname, QWidget* arg)
+void runCommands(HandlerContext& context, QList<itemUnit_ts>* rows, const QString& objectname, QWidget* arg)
 {
     // Factory reset and restart both restart the module.
     if (objectname.contains(QLatin1String("resetFactory")))
-        sendSetting(window, ttmRestartCommand());
+        sendSetting(context, ttmRestartCommand());
     if (objectname.contains(QLatin1String("params")))
-        runParameterRead(window);
+        runParameterRead(context);
     if (objectname.contains(QLatin1String("reset_device")))
-        sendSetting(window, ttmRestartCommand());
+        sendSetting(context, ttmRestartCommand());
     if (objectname.contains(QLatin1String("test_carrywave")))
-        runCarrierTest(window);
+        runCarrierTest(context);
     if (!arg)
         return;
     const bool query = objectname.contains(QLatin1String("get_"));
@@ -168,20 +168,20 @@ void runCommands(MainWindow& window, QList<itemUnit_ts>* rows, const QString& ob
         if (!objectname.contains(command.rowKey))
             continue;
         if (query)
-            runQuery(window, command, rows);
+            runQuery(context, command, rows);
         else
-            runSetting(window, command, arg);
+            runSetting(context, command, arg);
     }
 }
 
 } // namespace
 
-void advertisingClick(MainWindow& window, int index, QList<itemUnit_ts>* paramsList, const QString& objectname,
+void advertisingClick(HandlerContext& context, int index, QList<itemUnit_ts>* paramsList, const QString& objectname,
     QWidget* arg)
 {
     qDebug().noquote() << "RM0124B index" << index << objectname;
     const CommandGate::Pass pass = commandGate().enter(QStringLiteral("RM0124B"), objectname);
     if (!pass)
         return;
-    runCommands(window, paramsList, objectname, arg);
+    runCommands(context, paramsList, objectname, arg);
 }

@@ -8,10 +8,10 @@
 #include <QList>
 #include <QString>
 
-class MainWindow;
+class HandlerContext;
 class QWidget;
 
 // One form press: takes the one-command pass (a press while another command
 // runs is ignored) and runs every command whose key objectname contains.
-void advertisingClick(MainWindow& window, int index, QList<itemUnit_ts>* paramsList, const QString& objectname,
+void advertisingClick(HandlerContext& context, int index, QList<itemUnit_ts>* paramsList, const QString& objectname,
     QWidget* arg);

@@ -1,11 +1,11 @@
 #include "protocols/attributehandler.h"
 
-#include "app/mainwindow.h"
 #include "common/findparamsitem.h"
 #include "common/logdisplay.h"
 #include "link/commandtransport.h"
 #include "protocols/attributeframe.h"
 #include "protocols/commandgate.h"
+#include "protocols/handlercontext.h"
 #include "protocols/handlerstatus.h"
 
 #include <QComboBox>
@@ -50,7 +50,7 @@ ParamRows paramRows(QList<itemUnit_ts>* rows)
         findParamsItem(rows, QStringLiteral("set_rfPower"))};
 }
 
-void runSetParams(MainWindow& window, QList<itemUnit_ts>* rows)
+void runSetParams(HandlerContext& context, QList<itemUnit_ts>* rows)
 {
     const ParamRows form = paramRows(rows);
     QByteArray reply;
@@ -67,25 +67,25 @@ void runSetParams(MainWindow& window, QList<itemUnit_ts>* rows)
         qDebug() << "RM0302 form lacks a parameter row - nothing sent";
     }
     if (reply.isEmpty()) {
-        window.inConfigMode = false;
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
+        context.setInConfigMode(false);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
         return;
     }
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
-    window.inConfigMode = !window.inConfigMode;
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK,
-        window.inConfigMode ? QStringLiteral("进入成功") : QStringLiteral("退出成功"));
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
+    context.setInConfigMode(!context.inConfigMode());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK,
+        context.inConfigMode() ? QStringLiteral("进入成功") : QStringLiteral("退出成功"));
 }
 
-void runGetParams(MainWindow& window, QList<itemUnit_ts>* rows)
+void runGetParams(HandlerContext& context, QList<itemUnit_ts>* rows)
 {
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const std::optional<AttrReply> reply = decodeAttrReply(attrParams_sendUartCommand(false, 0, 0, 0, 0, 0));
     if (!reply) {
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
         return;
     }
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, QString());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, QString());
     const ParamRows form = paramRows(rows);
     if (form.rfBaud && form.rfBaud->comboBox)
         form.rfBaud->comboBox->setCurrentIndex(reply->rfBaudIndex);
@@ -100,14 +100,14 @@ void runGetParams(MainWindow& window, QList<itemUnit_ts>* rows)
 }
 
 // Factory reset, restart and carrier test: one frame, one verdict.
-bool runAction(MainWindow& window, QByteArray (*send)())
+bool runAction(HandlerContext& context, QByteArray (*send)())
 {
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const bool accepted = !send().isEmpty();
     if (accepted)
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
     else
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
     return accepted;
 }
 
@@ -137,20 +137,20 @@ QByteArray attrParams_sendUartCommand_carrieWave()
     return exchange("attrParams_sendUartCommand_carrieWave", buildAttrRequest(ATTR_CMD_CARRIER));
 }
 
-void attributeClick(MainWindow& window, int index, QList<itemUnit_ts>* paramsList, const QString& objectname)
+void attributeClick(HandlerContext& context, int index, QList<itemUnit_ts>* paramsList, const QString& objectname)
 {
     qDebug().noquote() << "RM0302 index" << index << objectname;
     const CommandGate::Pass pass = commandGate().enter(QStringLiteral("RM0302"), objectname);
     if (!pass)
         return;
     if (objectname.contains(QLatin1String("set_params")))
-        runSetParams(window, paramsList);
+        runSetParams(context, paramsList);
     if (objectname.contains(QLatin1String("set_factory")))
-        runAction(window, attrParams_sendUartCommand_factory);
+        runAction(context, attrParams_sendUartCommand_factory);
     if (objectname.contains(QLatin1String("get_params")))
-        runGetParams(window, paramsList);
-    if (objectname.contains(QLatin1String("reset_device")) && runAction(window, attrParams_sendUartCommand_reset))
-        window.inConfigMode = false;
+        runGetParams(context, paramsList);
+    if (objectname.contains(QLatin1String("reset_device")) && runAction(context, attrParams_sendUartCommand_reset))
+        context.setInConfigMode(false);
     if (objectname.contains(QLatin1String("test_carrywave")))
-        runAction(window, attrParams_sendUartCommand_carrieWave);
+        runAction(context, attrParams_sendUartCommand_carrieWave);
 }

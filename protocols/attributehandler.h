@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-class MainWindow;
+class HandlerContext;
 
 // Each sends one attribute frame and waits for the reply; the reply comes
 // back only when its sum is right, else the result is empty. With set
@@ -22,4 +22,4 @@ QByteArray attrParams_sendUartCommand_carrieWave();
 
 // One form press: takes the one-command pass and runs every action whose key
 // objectname contains.
-void attributeClick(MainWindow& window, int index, QList<itemUnit_ts>* paramsList, const QString& objectname);
+void attributeClick(HandlerContext& context, int index, QList<itemUnit_ts>* paramsList, const QString& objectname);

@@ -1,6 +1,5 @@
 #include "protocols/countdownhandler.h"
 
-#include "app/mainwindow.h"
 #include "common/findparamsitem.h"
 #include "common/logdisplay.h"
 #include "link/commandtransport.h"
@@ -11,6 +10,7 @@
 #include "protocols/configframe.h"
 #include "protocols/countdownframes.h"
 #include "protocols/gatframe.h"
+#include "protocols/handlercontext.h"
 #include "protocols/handlerstatus.h"
 #include "protocols/modulehandlers.h"
 #include "protocols/signline.h"
@@ -45,10 +45,10 @@ void logLine(const QString& text)
         logDisplay_ui->set(logIndent + text);
 }
 
-void refuse(MainWindow& window, const QString& key, const char* why)
+void refuse(HandlerContext& context, const QString& key, const char* why)
 {
     qDebug().noquote() << "RM1104_CD" << key << why << "- nothing sent";
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, textBadValue);
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, textBadValue);
 }
 
 QSpinBox* spinOf(QList<itemUnit_ts>* rows, const QString& key)
@@ -74,9 +74,9 @@ void sendWithoutWait(const QByteArray& bytes)
     sendCmdAndWait(bytes.constData(), quint16(qMin(bytes.size(), 0xFFFF)), 0);
 }
 
-void runSensorRead(MainWindow& window, QList<itemUnit_ts>* rows)
+void runSensorRead(HandlerContext& context, QList<itemUnit_ts>* rows)
 {
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const QByteArray frame = buildCommandFrame(CMD_GET_SENSOR_PARAMS, 0x01);
     const QByteArray reply = sendCmdAndWait(frame.constData(), quint16(frame.size()), sensorReplyWaitMs);
     qDebug().noquote() << "getArray" << reply.toHex(' ');
@@ -85,7 +85,7 @@ void runSensorRead(MainWindow& window, QList<itemUnit_ts>* rows)
     const std::optional<SensorAddresses> addresses = decodeSensorAddresses(reply);
     if (!addresses)
         return;
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, QString());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, QString());
     const QStringList entries = sensorAddressEntries(*addresses);
     if (!rows)
         return;
@@ -97,7 +97,7 @@ void runSensorRead(MainWindow& window, QList<itemUnit_ts>* rows)
     }
 }
 
-void runLightAddrBinding(MainWindow& window, QList<itemUnit_ts>* rows, QWidget* arg)
+void runLightAddrBinding(HandlerContext& context, QList<itemUnit_ts>* rows, QWidget* arg)
 {
     const QString key = QStringLiteral("set_lightAddr");
     if (!arg)
@@ -109,24 +109,24 @@ void runLightAddrBinding(MainWindow& window, QList<itemUnit_ts>* rows, QWidget* 
     }
     QSpinBox* moduleIndex = spinOf(rows, QStringLiteral("set_moduleIndex"));
     if (!moduleIndex)
-        return refuse(window, key, "has no module index row");
+        return refuse(context, key, "has no module index row");
     qDebug() << "params_item value" << moduleIndex->value() << address->value();
     const QByteArray frame = buildLightAddrFrame(quint8(moduleIndex->value() & 0xFF), quint32(address->value()));
-    reportModuleVerdict(window, moduleExchange(window, frame));
+    reportModuleVerdict(context, moduleExchange(context, frame));
 }
 
-void sendSignLine(MainWindow& window, QList<itemUnit_ts>* rows)
+void sendSignLine(HandlerContext& context, QList<itemUnit_ts>* rows)
 {
     QSpinBox* address = spinOf(rows, QStringLiteral("vis_lightAddr"));
     QComboBox* type = listOf(rows, QStringLiteral("vis_type"));
     QComboBox* colour = listOf(rows, QStringLiteral("vis_colorType"));
     QSpinBox* count = spinOf(rows, QStringLiteral("vis_downCount"));
     if (!address || !type || !colour || !count)
-        return refuse(window, keyVisSend, "misses a row of its tab");
+        return refuse(context, keyVisSend, "misses a row of its tab");
     const std::optional<char> typeLetter = signTypeLetter(type->currentIndex());
     const std::optional<char> colourLetter = signColourLetter(colour->currentIndex());
     if (!typeLetter || !colourLetter)
-        return refuse(window, keyVisSend, "has a list without a selection");
+        return refuse(context, keyVisSend, "has a list without a selection");
     sendWithoutWait(buildSignLine(address->value(), *typeLetter, *colourLetter, count->value()));
 }
 
@@ -147,12 +147,12 @@ TypedPacket typedPacket(QList<itemUnit_ts>* rows)
     return {true, bytes};
 }
 
-void sendGatFrame(MainWindow& window, QList<itemUnit_ts>* rows)
+void sendGatFrame(HandlerContext& context, QList<itemUnit_ts>* rows)
 {
     const TypedPacket packet = typedPacket(rows);
     if (packet.typed) {
         if (!packet.bytes)
-            return refuse(window, keyGatSend, "has a packet that is not hexadecimal data");
+            return refuse(context, keyGatSend, "has a packet that is not hexadecimal data");
         return sendWithoutWait(*packet.bytes);
     }
     QComboBox* colour = listOf(rows, QStringLiteral("gat_colorType"));
@@ -161,11 +161,11 @@ void sendGatFrame(MainWindow& window, QList<itemUnit_ts>* rows)
     QSpinBox* address2 = spinOf(rows, QStringLiteral("gat_lightAddr2"));
     QSpinBox* count = spinOf(rows, QStringLiteral("gat_downCount"));
     if (!colour || !flash || !address1 || !address2 || !count)
-        return refuse(window, keyGatSend, "misses a row of its tab");
+        return refuse(context, keyGatSend, "misses a row of its tab");
     const std::optional<QByteArray> frame = buildGatFrame(
         colour->currentIndex(), flash->currentIndex(), address1->value(), address2->value(), count->value());
     if (!frame)
-        return refuse(window, keyGatSend, "has a list without a selection");
+        return refuse(context, keyGatSend, "has a list without a selection");
     sendWithoutWait(*frame);
 }
 
@@ -228,7 +228,7 @@ private:
     bool m_closed = false;
 };
 
-void runReceiveLoop(MainWindow& window, QList<itemUnit_ts>* rows, const QString& key)
+void runReceiveLoop(HandlerContext& context, QList<itemUnit_ts>* rows, const QString& key)
 {
     itemUnit_ts* buttonRow = findParamsItem(rows, key);
     if (!buttonRow || !buttonRow->pushButton) {
@@ -251,7 +251,7 @@ void runReceiveLoop(MainWindow& window, QList<itemUnit_ts>* rows, const QString&
                 computer->setText(*number);
         }
     }
-    const WindowCloseWatch watch(&window);
+    const WindowCloseWatch watch(context.window());
     while (button && !watch.closed() && button->text() == captionRunning && mySerialPort_handle) {
         const QByteArray frame = mySerialPort_handle->getRecv(boardFrameWaitMs);
         // Stopped or closed during the wait: what came in is no longer wanted.
@@ -269,18 +269,18 @@ void runReceiveLoop(MainWindow& window, QList<itemUnit_ts>* rows, const QString&
         button->setText(captionIdle);
 }
 
-void runGatRecv(MainWindow& window, QList<itemUnit_ts>* rows)
+void runGatRecv(HandlerContext& context, QList<itemUnit_ts>* rows)
 {
     const TypedPacket packet = typedPacket(rows);
     if (!packet.typed)
-        return runReceiveLoop(window, rows, keyGatRecv);
+        return runReceiveLoop(context, rows, keyGatRecv);
     if (!packet.bytes) {
         if (logDisplay_ui)
             logDisplay_ui->set(QStringLiteral("GAT报文不是十六进制数据"));
         return;
     }
     for (const QString& text : decodeGatFrames(*packet.bytes, 0))
-        window.displayConsole(text);
+        context.displayConsole(text);
 }
 
 } // namespace
@@ -297,23 +297,23 @@ bool admittedDuringLoop(const QString& loopKey, const QString& objectname)
     return true;
 }
 
-void countdownCommand(MainWindow& window, const QString& key, QList<itemUnit_ts>* paramsList, QWidget* arg)
+void countdownCommand(HandlerContext& context, const QString& key, QList<itemUnit_ts>* paramsList, QWidget* arg)
 {
     if (key == QLatin1String("get_sensorParams"))
-        runSensorRead(window, paramsList);
+        runSensorRead(context, paramsList);
     else if (key == QLatin1String("set_lightAddr"))
-        runLightAddrBinding(window, paramsList, arg);
+        runLightAddrBinding(context, paramsList, arg);
     else if (key == keyVisSend)
-        sendSignLine(window, paramsList);
+        sendSignLine(context, paramsList);
     else if (key == keyGatSend)
-        sendGatFrame(window, paramsList);
+        sendGatFrame(context, paramsList);
     else if (key == keyVisRecv)
-        runReceiveLoop(window, paramsList, keyVisRecv);
+        runReceiveLoop(context, paramsList, keyVisRecv);
     else if (key == keyGatRecv)
-        runGatRecv(window, paramsList);
+        runGatRecv(context, paramsList);
 }
 
-void countdownClick(MainWindow& window, int index, QList<itemUnit_ts>* paramsList, const QString& objectname,
+void countdownClick(HandlerContext& context, int index, QList<itemUnit_ts>* paramsList, const QString& objectname,
     QWidget* arg)
 {
     CommandGate::Pass pass = commandGate().enter(QStringLiteral("RM1104_CD"), objectname);
@@ -324,7 +324,7 @@ void countdownClick(MainWindow& window, int index, QList<itemUnit_ts>* paramsLis
                                                            : QString();
     if (!loopKey.isEmpty())
         pass.admitWhileHeld([loopKey](const QString& press) { return admittedDuringLoop(loopKey, press); });
-    runModuleCommands(window, moduleTraits(ModuleModel::RM1104_CD), index, paramsList, objectname, arg);
+    runModuleCommands(context, moduleTraits(ModuleModel::RM1104_CD), index, paramsList, objectname, arg);
 }
 
 std::optional<QString> readBoardSerialNumber()

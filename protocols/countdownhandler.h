@@ -10,17 +10,17 @@
 #include <QString>
 #include <optional>
 
-class MainWindow;
+class HandlerContext;
 class QWidget;
 
 // One press of the RM1104_CD form. While a receive loop runs, only its own
 // button, "vis_send" and "gat_send" get through; every other press is
 // ignored (the loop would take its reply for board data).
-void countdownClick(MainWindow& window, int index, QList<itemUnit_ts>* paramsList, const QString& objectname,
+void countdownClick(HandlerContext& context, int index, QList<itemUnit_ts>* paramsList, const QString& objectname,
     QWidget* arg);
 
 // The keys the family does not know, one matched key at a time.
-void countdownCommand(MainWindow& window, const QString& key, QList<itemUnit_ts>* paramsList, QWidget* arg);
+void countdownCommand(HandlerContext& context, const QString& key, QList<itemUnit_ts>* paramsList, QWidget* arg);
 
 // Whether a press may run while the receive loop of loopKey holds the gate.
 bool admittedDuringLoop(const QString& loopKey, const QString& objectname);

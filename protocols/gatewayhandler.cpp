@@ -1,6 +1,5 @@
 #include "protocols/gatewayhandler.h"
 
-#include "app/mainwindow.h"
 #include "common/findparamsitem.h"
 #include "common/logdisplay.h"
 #include "link/commandtransport.h"
@@ -8,13 +7,12 @@
 #include "protocols/commandgate.h"
 #include "protocols/gatewayenvelope.h"
 #include "protocols/gatewaywhitelist.h"
+#include "protocols/handlercontext.h"
 #include "protocols/handlerstatus.h"
 #include "protocols/textscanner.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QSpinBox>
@@ -123,11 +121,11 @@ bool hasRow(QList<itemUnit_ts>* rows, const QString& key)
     return rows && findParamsItem(rows, key);
 }
 
-void writeRow(QList<itemUnit_ts>* rows, const GatewayField& field, const GatewayRowWrite& write)
+void writeRow(
+    HandlerContext& context, QList<itemUnit_ts>* rows, const GatewayField& field, const GatewayRowWrite& write)
 {
     if (write.kind == GatewayReadKind::LabelText) {
-        if (label_softVersion)
-            label_softVersion->setText(write.text);
+        context.showSoftVersion(write.text);
         return;
     }
     itemUnit_ts* row = rows ? findParamsItem(rows, field.rowKey) : nullptr;
@@ -165,8 +163,8 @@ void writeRow(QList<itemUnit_ts>* rows, const GatewayField& field, const Gateway
 
 class GatewayExchange {
 public:
-    GatewayExchange(MainWindow& window, const GatewayModelTraits& traits, QList<itemUnit_ts>* rows)
-        : m_window(window)
+    GatewayExchange(HandlerContext& context, const GatewayModelTraits& traits, QList<itemUnit_ts>* rows)
+        : m_context(context)
         , m_traits(traits)
         , m_rows(rows)
     {
@@ -175,7 +173,7 @@ public:
     void run(const GatewayStep& step);
 
 private:
-    void report(quint8 status, const QString& text = QString()) { m_window.proccessStatus(0, status, text); }
+    void report(quint8 status, const QString& text = QString()) { m_context.proccessStatus(0, status, text); }
 
     void refuse(const QString& key, const char* why, const QString& text)
     {
@@ -183,7 +181,7 @@ private:
         report(PROCESS_STATUS_FAIL, text);
     }
 
-    QString linkKind() const { return gatewayLinkKind(checkBox_netDevice && checkBox_netDevice->isChecked()); }
+    QString linkKind() const { return gatewayLinkKind(m_context.netDeviceChecked()); }
 
     // Sends the request; nothing when it could not be sent or no reply came
     // (both already reported).
@@ -231,7 +229,7 @@ private:
         if (!reply)
             return;
         report(PROCESS_STATUS_OK, handlerStatus::setOk);
-        m_window.displayConsole(shownText(*reply));
+        m_context.displayConsole(shownText(*reply));
     }
 
     // The radio group's channel; nothing when its box has no current item.
@@ -258,7 +256,7 @@ private:
             return;
         for (const GatewayField& field : group.fields) {
             if (const std::optional<GatewayRowWrite> write = gatewayReadBack(field, values->value(field.json)))
-                writeRow(m_rows, field, *write);
+                writeRow(m_context, m_rows, field, *write);
         }
         report(PROCESS_STATUS_OK, textReadOk);
     }
@@ -302,7 +300,7 @@ private:
         return hasRow(m_rows, rowKey) ? payload(lineText(m_rows, rowKey)) : QJsonObject();
     }
 
-    MainWindow& m_window;
+    HandlerContext& m_context;
     const GatewayModelTraits& m_traits;
     QList<itemUnit_ts>* m_rows;
 };
@@ -338,7 +336,7 @@ void GatewayExchange::run(const GatewayStep& step)
     case C::WhitelistClear:
         return set(whitelistClearPayload());
     case C::PingConsole:
-        return m_window.openPingConsole(lineText(m_rows, pingRowKey));
+        return m_context.openPingConsole(lineText(m_rows, pingRowKey));
     case C::NoReadCommand:
         if (logDisplay_ui)
             logDisplay_ui->set(QStringLiteral("%1 没有读取命令，未发送").arg(step.key));
@@ -363,7 +361,7 @@ QList<GatewayStep> gatewaySteps(GatewayModel model, const QString& objectname)
     return steps;
 }
 
-void gatewayClick(MainWindow& window, GatewayModel model, int index, QList<itemUnit_ts>* paramsList,
+void gatewayClick(HandlerContext& context, GatewayModel model, int index, QList<itemUnit_ts>* paramsList,
     const QString& objectname)
 {
     const GatewayModelTraits& traits = gatewayModelTraits(model);
@@ -374,7 +372,7 @@ void gatewayClick(MainWindow& window, GatewayModel model, int index, QList<itemU
     const CommandGate::Pass pass = commandGate().enter(traits.modelCode, objectname);
     if (!pass)
         return;
-    GatewayExchange exchange(window, traits, paramsList);
+    GatewayExchange exchange(context, traits, paramsList);
     for (const GatewayStep& step : steps)
         exchange.run(step);
 }

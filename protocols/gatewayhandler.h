@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-class MainWindow;
+class HandlerContext;
 
 // What a press runs, in dispatch order.
 enum class GatewayCommand {
@@ -38,5 +38,5 @@ struct GatewayStep {
 QList<GatewayStep> gatewaySteps(GatewayModel model, const QString& objectname);
 
 // One press of a gateway form: takes the one-command pass and runs its steps.
-void gatewayClick(MainWindow& window, GatewayModel model, int index, QList<itemUnit_ts>* paramsList,
+void gatewayClick(HandlerContext& context, GatewayModel model, int index, QList<itemUnit_ts>* paramsList,
     const QString& objectname);

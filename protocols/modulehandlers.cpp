@@ -1,15 +1,14 @@
 #include "protocols/modulehandlers.h"
 
-#include "app/mainwindow.h"
 #include "link/commandtransport.h"
 #include "protocols/commandgate.h"
 #include "protocols/configframe.h"
 #include "protocols/countdownhandler.h"
+#include "protocols/handlercontext.h"
 #include "protocols/handlerstatus.h"
 
 #include <QComboBox>
 #include <QDebug>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -173,27 +172,27 @@ QByteArray sendAndWait(const QByteArray& frame)
     return reply;
 }
 
-void refuseValue(MainWindow& window, const QString& key, const QString& why)
+void refuseValue(HandlerContext& context, const QString& key, const QString& why)
 {
     qDebug().noquote() << key << why << "- nothing sent";
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, textBadValue);
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, textBadValue);
 }
 
-void runConfigMode(MainWindow& window, const ModuleTraits& traits)
+void runConfigMode(HandlerContext& context, const ModuleTraits& traits)
 {
-    const bool leaving = window.inConfigMode;
-    window.configModeRequest = leaving ? CONFIG_MODE_LEAVE : CONFIG_MODE_ENTER;
-    const ModuleVerdict verdict = moduleExchange(window, buildCommandFrame(CMD_CONFIG_MODE, leaving ? 0x00 : 0x01));
+    const bool leaving = context.inConfigMode();
+    context.setConfigModeRequest(leaving ? CONFIG_MODE_LEAVE : CONFIG_MODE_ENTER);
+    const ModuleVerdict verdict = moduleExchange(context, buildCommandFrame(CMD_CONFIG_MODE, leaving ? 0x00 : 0x01));
     if (verdict != ModuleVerdict::Accepted) {
-        window.inConfigMode = false;
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
+        context.setInConfigMode(false);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
         return;
     }
     if (!traits.configModeReportsOnce)
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
-    window.inConfigMode = !window.inConfigMode;
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK,
-        window.inConfigMode ? QStringLiteral("进入成功") : QStringLiteral("退出成功"));
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
+    context.setInConfigMode(!context.inConfigMode());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK,
+        context.inConfigMode() ? QStringLiteral("进入成功") : QStringLiteral("退出成功"));
 }
 
 void traceParamReply(const ModuleTraits& traits, const ParamReply& reply)
@@ -253,7 +252,7 @@ void fillField(const itemUnit_ts& row, ParamField field, const ParamReply& reply
     }
 }
 
-void fillForm(const ModuleTraits& traits, QList<itemUnit_ts>* rows, const ParamReply& reply)
+void fillForm(HandlerContext& context, const ModuleTraits& traits, QList<itemUnit_ts>* rows, const ParamReply& reply)
 {
     if (rows) {
         for (const itemUnit_ts& row : qAsConst(*rows)) {
@@ -263,25 +262,24 @@ void fillForm(const ModuleTraits& traits, QList<itemUnit_ts>* rows, const ParamR
             }
         }
     }
-    if (label_softVersion)
-        label_softVersion->setText(softVersionText(reply.softVersion));
+    context.showSoftVersion(softVersionText(reply.softVersion));
 }
 
-void runGetParams(MainWindow& window, const ModuleTraits& traits, QList<itemUnit_ts>* rows)
+void runGetParams(HandlerContext& context, const ModuleTraits& traits, QList<itemUnit_ts>* rows)
 {
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const QByteArray answer = sendAndWait(buildCommandFrame(CMD_GET_PARAMS, 0x01));
     const std::optional<ParamReply> reply = decodeParamReply(answer, traits.layout);
     if (!reply)
         return;
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, QString());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, QString());
     traceParamReply(traits, *reply);
-    fillForm(traits, rows, *reply);
+    fillForm(context, traits, rows, *reply);
 }
 
 // The frame a setting row asks for, read from its editor; nothing when the
 // press must send nothing (no editor, another editor, a value refused).
-std::optional<QByteArray> settingFrame(MainWindow& window, const ModuleTraits& traits, const KeyCommand& command,
+std::optional<QByteArray> settingFrame(HandlerContext& context, const ModuleTraits& traits, const KeyCommand& command,
     QWidget* arg)
 {
     const QString key = QString::fromLatin1(command.key);
@@ -302,7 +300,7 @@ std::optional<QByteArray> settingFrame(MainWindow& window, const ModuleTraits& t
         qDebug() << "params_item currentData" << list->currentText();
         qDebug() << "params_item currentIndex" << list->currentIndex();
         if (list->currentIndex() < 0) {
-            refuseValue(window, key, QStringLiteral("has no selection"));
+            refuseValue(context, key, QStringLiteral("has no selection"));
             return std::nullopt;
         }
         const quint8 code = command.code == CMD_SET_RF_PROTOCOL ? traits.protocolCommand : command.code;
@@ -317,14 +315,14 @@ std::optional<QByteArray> settingFrame(MainWindow& window, const ModuleTraits& t
         if (command.kind == CommandKind::Group) {
             const std::optional<quint8> group = parseGroupText(edit->text());
             if (!group) {
-                refuseValue(window, key, QStringLiteral("is not a group of 0 to F"));
+                refuseValue(context, key, QStringLiteral("is not a group of 0 to F"));
                 return std::nullopt;
             }
             return buildCommandFrame(command.code, *group);
         }
         const std::optional<quint32> id = parseIdText(edit->text());
         if (!id) {
-            refuseValue(window, key, QStringLiteral("is not 1 to 8 hexadecimal digits"));
+            refuseValue(context, key, QStringLiteral("is not 1 to 8 hexadecimal digits"));
             return std::nullopt;
         }
         return buildNumberFrame(command.code, *id);
@@ -336,26 +334,27 @@ std::optional<QByteArray> settingFrame(MainWindow& window, const ModuleTraits& t
     return std::nullopt;
 }
 
-void runCommand(MainWindow& window, const ModuleTraits& traits, const KeyCommand& command,
+void runCommand(HandlerContext& context, const ModuleTraits& traits, const KeyCommand& command,
     QList<itemUnit_ts>* rows, QWidget* arg)
 {
     switch (command.kind) {
     case CommandKind::ConfigMode:
-        return runConfigMode(window, traits);
+        return runConfigMode(context, traits);
     case CommandKind::GetParams:
-        return runGetParams(window, traits, rows);
+        return runGetParams(context, traits, rows);
     case CommandKind::Action: {
-        const bool accepted = reportModuleVerdict(window, moduleExchange(window, buildCommandFrame(command.code, 0x01)));
+        const bool accepted
+            = reportModuleVerdict(context, moduleExchange(context, buildCommandFrame(command.code, 0x01)));
         if (accepted && command.code != CMD_CARRIER_TEST)
-            window.inConfigMode = false;
+            context.setInConfigMode(false);
         return;
     }
     default:
         break;
     }
-    const std::optional<QByteArray> frame = settingFrame(window, traits, command, arg);
+    const std::optional<QByteArray> frame = settingFrame(context, traits, command, arg);
     if (frame)
-        reportModuleVerdict(window, moduleExchange(window, *frame));
+        reportModuleVerdict(context, moduleExchange(context, *frame));
 }
 
 } // namespace
@@ -414,41 +413,41 @@ const ModuleTraits& moduleTraits(ModuleModel model)
     return rm1104;
 }
 
-void runModuleCommands(MainWindow& window, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
+void runModuleCommands(HandlerContext& context, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
     const QString& objectname, QWidget* arg)
 {
     qDebug().noquote() << traits.model + QStringLiteral(" index") << index;
     for (const QString& key : matchedKeys(traits.keys, objectname)) {
         if (const KeyCommand* command = commandOf(key))
-            runCommand(window, traits, *command, paramsList, arg);
+            runCommand(context, traits, *command, paramsList, arg);
         else if (traits.memberCommand)
-            traits.memberCommand(window, key, paramsList, arg);
+            traits.memberCommand(context, key, paramsList, arg);
     }
 }
 
-void moduleClick(MainWindow& window, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
+void moduleClick(HandlerContext& context, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
     const QString& objectname, QWidget* arg)
 {
     const CommandGate::Pass pass = commandGate().enter(traits.model, objectname);
     if (!pass)
         return;
-    runModuleCommands(window, traits, index, paramsList, objectname, arg);
+    runModuleCommands(context, traits, index, paramsList, objectname, arg);
 }
 
-ModuleVerdict moduleExchange(MainWindow& window, const QByteArray& frame)
+ModuleVerdict moduleExchange(HandlerContext& context, const QByteArray& frame)
 {
-    window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
+    context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_SENT, QString());
     const QByteArray reply = sendAndWait(frame);
     if (!verdictReplyPassesCheck(reply))
         return ModuleVerdict::NoValidReply;
     return quint8(reply.at(1)) == REPLY_ACK ? ModuleVerdict::Accepted : ModuleVerdict::Refused;
 }
 
-bool reportModuleVerdict(MainWindow& window, ModuleVerdict verdict)
+bool reportModuleVerdict(HandlerContext& context, ModuleVerdict verdict)
 {
     if (verdict == ModuleVerdict::Accepted)
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_OK, handlerStatus::setOk);
     else if (verdict == ModuleVerdict::Refused)
-        window.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
+        context.proccessStatus(handlerStatus::countdownTicks, PROCESS_STATUS_FAIL, handlerStatus::setFailed);
     return verdict == ModuleVerdict::Accepted;
 }

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-class MainWindow;
+class HandlerContext;
 class QWidget;
 
 // A value of the parameter reply that fills a form row.
@@ -33,7 +33,8 @@ enum class ParamField {
 };
 
 // A member's own command for a matched key the family does not know.
-using MemberCommand = void (*)(MainWindow& window, const QString& key, QList<itemUnit_ts>* paramsList, QWidget* arg);
+using MemberCommand
+    = void (*)(HandlerContext& context, const QString& key, QList<itemUnit_ts>* paramsList, QWidget* arg);
 
 struct ModuleTraits {
     QString model;                 // trace label, "RM1104"
@@ -54,20 +55,20 @@ const ModuleTraits& moduleTraits(ModuleModel model);
 // One form press of a family member: takes the one-command pass (a press
 // while another command runs is ignored) and runs every command whose key
 // objectname contains.
-void moduleClick(MainWindow& window, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
+void moduleClick(HandlerContext& context, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
     const QString& objectname, QWidget* arg);
 // The same for a caller that already holds the pass.
-void runModuleCommands(MainWindow& window, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
+void runModuleCommands(HandlerContext& context, const ModuleTraits& traits, int index, QList<itemUnit_ts>* paramsList,
     const QString& objectname, QWidget* arg);
 
 // One exchange of a family command, for members with commands of their own:
 // reports the started status, sends the frame, waits up to 1000 ms and
 // judges the reply (length byte, CRC, byte 1).
 enum class ModuleVerdict { Accepted, Refused, NoValidReply };
-ModuleVerdict moduleExchange(MainWindow& window, const QByteArray& frame);
+ModuleVerdict moduleExchange(HandlerContext& context, const QByteArray& frame);
 // Reports "设置成功" or "设置失败"; a missing or broken reply is left to the
 // status countdown. True when accepted.
-bool reportModuleVerdict(MainWindow& window, ModuleVerdict verdict);
+bool reportModuleVerdict(HandlerContext& context, ModuleVerdict verdict);
 
 // The command keys of objectname that run, in dispatch order: a key is left
 // out when a longer key of the list that contains it also matches

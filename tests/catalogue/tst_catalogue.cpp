@@ -1,5 +1,6 @@
 // The catalogue as the user meets it: every model's identity, and every
 // form's rows, tabs, common area, options and defaults at each rights level.
+#include "app/formclicktable.h"
 #include "app/mainwindow.h"
 #include "catalogue/cataloguetable.h"
 #include "catalogue/devicemodelbuilders.h"
@@ -770,9 +771,11 @@ private slots:
         };
         const QList<CatalogueBinding> bindings = catalogueBindings();
         const QList<ModelPageEntry> table = catalogueModelPageTable();
+        const QList<FormClickBinding> clicks = formClickBindings();
         QCOMPARE(bindings.size(), int(std::size(expected)));
         QCOMPARE(table.size(), bindings.size());
         QSet<int> positions;
+        int clicksFound = 0;
         for (int i = 0; i < bindings.size(); ++i) {
             const Expected& e = expected[i];
             deviceModel_ts model;
@@ -780,11 +783,20 @@ private slots:
             QCOMPARE(model.modelName, QString(e.model));
             positions.insert(model.deviceType);
             QCOMPARE(bindings.at(i).page, e.page);
-            QVERIFY2(bindings.at(i).editorHandler == e.editor, e.model);
-            QVERIFY2(bindings.at(i).plainHandler == e.plain, e.model);
+            FormClickBinding click {model.deviceType, nullptr, nullptr};
+            for (const FormClickBinding& candidate : clicks) {
+                if (candidate.position == model.deviceType) {
+                    click = candidate;
+                    ++clicksFound;
+                }
+            }
+            QVERIFY2(click.editorHandler == e.editor, e.model);
+            QVERIFY2(click.plainHandler == e.plain, e.model);
             QCOMPARE(table.at(i).page, e.page);
-            QCOMPARE(bool(table.at(i).handler), e.editor != nullptr || e.plain != nullptr);
+            QCOMPARE(bool(formClickHandler(model.deviceType)), e.editor != nullptr || e.plain != nullptr);
         }
+        // No binding for a position the catalogue does not fill, none twice.
+        QCOMPARE(clicksFound, clicks.size());
         QCOMPARE(positions.size(), 29);
         QVERIFY(!positions.contains(placeholderModelIndex));
     }

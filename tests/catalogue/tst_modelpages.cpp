@@ -1,6 +1,7 @@
 // The catalogue inside the real window: the pages each model gets, the model
 // list's pictures, and every form button reaching its model's handler with
 // the registry's own rows and the pressed row's editor.
+#include "app/formclicktable.h"
 #include "app/mainwindow.h"
 #include "catalogue/cataloguetable.h"
 #include "catalogue/devicemodelbuilders.h"
@@ -30,16 +31,26 @@ struct HandlerCall {
 QList<HandlerCall> calls;
 QList<int> exitStatuses;
 
-// The catalogue's own table, with each handler replaced by one that records
-// which member it stands for.
+// The window's own handler of a position replaced by one that records which
+// member it stands for; every position gets one.
+ModelClickHandler recordingHandler(int position)
+{
+    FormClickBinding binding {position, nullptr, nullptr};
+    for (const FormClickBinding& candidate : formClickBindings()) {
+        if (candidate.position == position)
+            binding = candidate;
+    }
+    return [binding](MainWindow*, int index, QList<itemUnit_ts>* list, const QString& name, QWidget* arg) {
+        calls.append({binding.editorHandler, binding.plainHandler, index, list, name, arg});
+    };
+}
+
+// The catalogue's own table.
 QList<ModelPageEntry> recordingTable()
 {
     QList<ModelPageEntry> table;
     for (const CatalogueBinding& binding : catalogueBindings()) {
-        ModelPageEntry entry {binding.build, binding.page, {}};
-        entry.handler = [binding](MainWindow*, int index, QList<itemUnit_ts>* list, const QString& name, QWidget* arg) {
-            calls.append({binding.editorHandler, binding.plainHandler, index, list, name, arg});
-        };
+        ModelPageEntry entry {binding.build, binding.page};
         if (binding.page == ModelPageKind::Chart) {
             // Rows of its own, to show that the chart page's buttons reach nothing.
             entry.build = [build = binding.build](int level) {
@@ -99,6 +110,7 @@ private slots:
     {
         processExit::setExitFunction([](int status) { exitStatuses.append(status); });
         setModelPageTable(recordingTable());
+        setFormClickHandlers(recordingHandler);
         window = new MainWindow;
         window->show();
     }
@@ -108,6 +120,7 @@ private slots:
         delete window;
         QCOMPARE(exitStatuses, QList<int>{0});
         resetModelPageTable();
+        resetFormClickHandlers();
     }
 
     // At start RM1102 is selected and its form is in view; the 13 forms and

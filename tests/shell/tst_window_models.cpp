@@ -1,6 +1,7 @@
 // The model panel over a registry built from named test models: start-up
 // selection, the filter, the selection, the placeholder page, and a press
 // that reaches its handler with the registry's own rows.
+#include "app/formclicktable.h"
 #include "app/mainwindow.h"
 #include "catalogue/modelpagetable.h"
 #include "common/registry.h"
@@ -64,16 +65,17 @@ ModelPageEntry testModel(quint8 position, const QString& name, const QString& ch
         model.paramsList << row;
         return model;
     };
-    entry.handler = [](MainWindow* window, int index, QList<itemUnit_ts>* paramsList, const QString& objectname,
-                        QWidget* arg) {
-        lastPress.window = window;
-        lastPress.index = index;
-        lastPress.paramsList = paramsList;
-        lastPress.objectname = objectname;
-        lastPress.arg = arg;
-        ++lastPress.count;
-    };
     return entry;
+}
+
+void recordPress(MainWindow* window, int index, QList<itemUnit_ts>* paramsList, const QString& objectname, QWidget* arg)
+{
+    lastPress.window = window;
+    lastPress.index = index;
+    lastPress.paramsList = paramsList;
+    lastPress.objectname = objectname;
+    lastPress.arg = arg;
+    ++lastPress.count;
 }
 
 QStringList listedNames()
@@ -141,6 +143,7 @@ private slots:
             testModel(4, "RM2207", "LLCC68", ModelPageKind::Form),
             testModel(5, "GW-D48", QString(), ModelPageKind::Form),
         });
+        setFormClickHandlers([](int) { return ModelClickHandler(recordPress); });
         processExit::setExitFunction([this](int status) { exitStatus = status; });
         window = new MainWindow;
         window->show();
@@ -334,6 +337,7 @@ private slots:
         window = nullptr;
         QCOMPARE(exitStatus, 0);
         resetModelPageTable();
+        resetFormClickHandlers();
     }
 };
 
