@@ -121,6 +121,8 @@ bool runRequest(Verb verb, const QString& address, const QByteArray& body, const
 }
 }
 
+MyHttp* myHttp_handle = new MyHttp;
+
 bool MyHttp::get(const QString& url, const QString& query, httpReplyCallback callback, Limit limit)
 {
     return runRequest(Verb::Get, url + query, QByteArray(), callback, limit, &endedByDeadline);

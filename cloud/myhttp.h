@@ -35,3 +35,6 @@ public:
 private:
     bool endedByDeadline = false;
 };
+
+// The shared client, created before main runs.
+extern MyHttp* myHttp_handle;

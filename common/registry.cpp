@@ -1,7 +1,5 @@
 #include "common/registry.h"
 
-#include "cloud/myhttp.h"
-
 namespace {
 QList<deviceModel_ts> defaultRegistry()
 {
@@ -21,4 +19,3 @@ QString appDeveloper = QStringLiteral("brivon 软件组");
 QString appOwner = QStringLiteral("brivon");
 QList<deviceModel_ts> shownModelList;
 QList<deviceModel_ts> deviceModelList = defaultRegistry();
-MyHttp* myHttp_handle = new MyHttp;

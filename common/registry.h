@@ -5,8 +5,6 @@
 #include <QList>
 #include <QString>
 
-class MyHttp;
-
 constexpr int deviceModelCount = 30;
 constexpr int placeholderModelIndex = 29;
 
@@ -20,8 +18,6 @@ extern QList<deviceModel_ts> shownModelList;
 extern QString currentAppVersion;
 extern QString appOwner;
 extern QString appDeveloper;
-
-extern MyHttp* myHttp_handle;
 
 // Read-only view of the registry.
 inline const QList<deviceModel_ts>& registryView() { return deviceModelList; }
