@@ -7,6 +7,7 @@
 #include "link/commandtransport.h"
 #include "protocols/configframe.h"
 #include "remotewindow.h"
+#include "formrows.h"
 #include "testkit.h"
 #include "tools/modsim/attributemodule.h"
 #include "tools/modsim/gatewayrelay.h"
@@ -23,32 +24,13 @@
 
 #include "tracecapture.h"
 
+using formrows::readButtonOf;
+using formrows::row;
+
 namespace {
 constexpr int frameModulePosition = 4;
 constexpr int attributePosition = 10;
 constexpr int advertisingPosition = 27;
-
-itemUnit_ts* row(int position, const QString& key)
-{
-    for (itemUnit_ts& item : deviceModelList[position].paramsList) {
-        if (item.key == key)
-            return &item;
-    }
-    return nullptr;
-}
-
-// The row's Read button sits next to its editor.
-QPushButton* readButtonOf(const itemUnit_ts& item)
-{
-    QWidget* editor = item.comboBox ? static_cast<QWidget*>(item.comboBox) : item.lineEdit;
-    if (!editor)
-        return nullptr;
-    for (QPushButton* button : editor->parentWidget()->findChildren<QPushButton*>()) {
-        if (button->objectName().startsWith(QLatin1String("get")))
-            return button;
-    }
-    return nullptr;
-}
 }
 
 class TestModuleRemote : public QObject {
@@ -72,7 +54,7 @@ void TestModuleRemote::initTestCase()
 void TestModuleRemote::roundTripThroughGateway()
 {
     MainWindow* window = remote.window();
-    auto row = [](const QString& key) { return ::row(frameModulePosition, key); };
+    auto row = [](const QString& key) { return formrows::row(frameModulePosition, key); };
     modsim::ModuleSimulator module(*modsim::profileFor("RM1104"));
     module.setSoftVersion(0x21);
     module.settings().channel = 42;
@@ -99,7 +81,7 @@ void TestModuleRemote::roundTripThroughGateway()
 void TestModuleRemote::textCommandsThroughGateway()
 {
     MainWindow* window = remote.window();
-    auto row = [](const QString& key) { return ::row(advertisingPosition, key); };
+    auto row = [](const QString& key) { return formrows::row(advertisingPosition, key); };
     modsim::TextModule module;
     modsim::GatewayRelay gateway(QStringLiteral("G"), module.answerer());
     QVERIFY(remote.startGateway(gateway));
@@ -143,7 +125,7 @@ void TestModuleRemote::textCommandsThroughGateway()
 void TestModuleRemote::attributeFramesThroughGateway()
 {
     MainWindow* window = remote.window();
-    auto row = [](const QString& key) { return ::row(attributePosition, key); };
+    auto row = [](const QString& key) { return formrows::row(attributePosition, key); };
     modsim::AttributeModule module;
     modsim::GatewayRelay gateway(QStringLiteral("G"), module.answerer());
     QVERIFY(remote.startGateway(gateway));

@@ -11,6 +11,7 @@
 #include "platform/processexit.h"
 #include "protocols/configframe.h"
 #include "ptywindow.h"
+#include "formrows.h"
 #include "testkit.h"
 #include "tracecapture.h"
 #include "tools/modsim/attributemodule.h"
@@ -30,6 +31,10 @@
 using modsim::AttributeModule;
 using modsim::TextModule;
 
+using formrows::editorOf;
+using formrows::readButtonOf;
+using formrows::row;
+
 namespace {
 constexpr int advertisingPosition = 27;
 constexpr int attributePosition = 10;
@@ -42,37 +47,6 @@ QByteArray hex(const char* text)
 QList<QByteArray> frames(std::initializer_list<QByteArray> list)
 {
     return QList<QByteArray>(list);
-}
-
-itemUnit_ts* row(int position, const QString& key)
-{
-    for (itemUnit_ts& item : deviceModelList[position].paramsList) {
-        if (item.key == key)
-            return &item;
-    }
-    return nullptr;
-}
-
-QWidget* editorOf(const itemUnit_ts& item)
-{
-    if (item.comboBox)
-        return item.comboBox;
-    if (item.lineEdit)
-        return item.lineEdit;
-    return item.spinBox;
-}
-
-// The row's Read button sits next to its editor.
-QPushButton* readButtonOf(const itemUnit_ts& item)
-{
-    QWidget* editor = editorOf(item);
-    if (!editor)
-        return nullptr;
-    for (QPushButton* button : editor->parentWidget()->findChildren<QPushButton*>()) {
-        if (button->objectName().startsWith(QLatin1String("get")))
-            return button;
-    }
-    return nullptr;
 }
 
 // The shown text of a row's editor.
