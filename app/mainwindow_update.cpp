@@ -7,8 +7,8 @@
 #include "cloud/updatedownload.h"
 #include "common/logdisplay.h"
 #include "common/nativefile.h"
-#include "common/wholefile.h"
 #include "common/registry.h"
+#include "common/wholefile.h"
 #include "platform/appsettings.h"
 #include "platform/paths.h"
 

@@ -89,22 +89,19 @@ bool runRequest(Verb verb, const QString& address, const QByteArray& body, const
         // server that trickles its answer would hold the caller for good.
         QTimer deadline;
         deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, reply, [reply, endedByDeadline] {
-            *endedByDeadline = true;
-            reply->abort();
-        });
+        QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         deadline.start(wholeDeadline);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
-    // Qt's own pause limit of a download ends it the same way.
-    if (reply->error() == QNetworkReply::OperationCanceledError)
-        *endedByDeadline = true;
+    // Nothing else cancels a request: the deadline aborted it, or Qt's own
+    // pause limit of a download did.
+    *endedByDeadline = reply->error() == QNetworkReply::OperationCanceledError;
     HTTP_TRACE(method) << "http reply end";
     if (*endedByDeadline)
-        HTTP_TRACE(method) << "no complete answer within" << wholeDeadline << "ms: request aborted";
+        HTTP_TRACE(method) << "no complete answer in time: request aborted";
     if (verb == Verb::Get)
         qDebug() << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
 

@@ -10,7 +10,9 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QLineEdit>
 #include <QList>
+#include <QPushButton>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -50,6 +52,16 @@ inline QByteArray settingsFileContent()
 {
     QFile file(platformPaths::settingsFile());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The button of the account dialog that holds edit, by its caption.
+inline QPushButton* dialogButton(QLineEdit* edit, const QString& caption)
+{
+    for (QPushButton* button : edit->window()->findChildren<QPushButton*>()) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
 }
 
 inline QString sha512Hex(const QString& text)

@@ -32,15 +32,6 @@ QString changeBox(const QString& code, const QString& message)
 {
     return QStringLiteral("出错了，请联系管理员\r\ncode：") + code + QStringLiteral("\r\nmessage：") + message;
 }
-
-QPushButton* dialogButton(QLineEdit* edit, const QString& caption)
-{
-    for (QPushButton* button : edit->window()->findChildren<QPushButton*>()) {
-        if (button->text() == caption)
-            return button;
-    }
-    return nullptr;
-}
 }
 
 class tst_AccountLogin : public QObject {

@@ -11,17 +11,6 @@
 
 using namespace cloudfixture;
 
-namespace {
-QPushButton* dialogButton(QLineEdit* edit, const QString& caption)
-{
-    for (QPushButton* button : edit->window()->findChildren<QPushButton*>()) {
-        if (button->text() == caption)
-            return button;
-    }
-    return nullptr;
-}
-}
-
 // The credential store wait inside a dialog login's reply takes user input.
 // What the user does during that wait stays done when the reply's handling
 // resumes; the keyring is stopped so the wait lasts.
