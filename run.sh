@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it in a working
-# folder that holds its icon and its restart script.
+# Installs what is missing, builds the program, the module simulator and the
+# simulator launcher, and starts the program in a working folder that holds
+# its icon and its restart script.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 # A build folder of its own, so the test build keeps its Debug settings.
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-release -j"${BRIVON_JOBS:-$(nproc)}" --target brivonKit-config
+cmake --build build-release -j"${BRIVON_JOBS:-$(nproc)}" --target brivonKit-config modsim brivonKit-config-sim
 workdir="$PWD/work"
 mkdir -p "$workdir"
 cp resources/app.ico "$workdir/app.ico"
