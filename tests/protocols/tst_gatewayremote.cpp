@@ -48,7 +48,7 @@ itemUnit_ts* TestGatewayRemote::row(const QString& key)
 
 void TestGatewayRemote::readAndSettingThroughBroker()
 {
-    modsim::GatewaySimulator sim;
+    modsim::GatewaySimulator sim(GatewayModel::GW_D48B);
     sim.setGroup("uart485", QJsonObject{{"br", 9600}, {"fm", 3}});
     modsim::GatewayRelay relay(QStringLiteral("G"), sim.answerer());
     QVERIFY(remote.startGateway(relay));

@@ -12,11 +12,14 @@
 
 using modsim::GatewaySimulator;
 
+Q_DECLARE_METATYPE(GatewayModel)
+
 class TestGatewaySim : public QObject {
     Q_OBJECT
 private slots:
     void framing_data();
     void framing();
+    void keepsGroups_data();
     void keepsGroups();
     void roundTripThroughBroker();
 };
@@ -48,9 +51,20 @@ void TestGatewaySim::framing()
     QCOMPARE(input, left);
 }
 
+void TestGatewaySim::keepsGroups_data()
+{
+    QTest::addColumn<GatewayModel>("model");
+    QTest::addColumn<int>("bandwidth"); // 125 kHz in the model's codes
+    QTest::newRow("GW_D48") << GatewayModel::GW_D48 << 1;
+    QTest::newRow("GW_D48B") << GatewayModel::GW_D48B << 7;
+}
+
 void TestGatewaySim::keepsGroups()
 {
-    GatewaySimulator sim;
+    QFETCH(GatewayModel, model);
+    QFETCH(int, bandwidth);
+    GatewaySimulator sim(model);
+    QCOMPARE(sim.group("lwqnRf2").value("lr_bw").toInt(), bandwidth);
     QCOMPARE(sim.answer(R"({"method":"thing/gw/config/set","params":[{"lwpnRf1":{"ch":9}}],"sys":{"ack":1,"src":"gw"}})"),
         GatewaySimulator::settingReply());
     const QJsonObject reply = QJsonDocument::fromJson(
@@ -61,16 +75,21 @@ void TestGatewaySim::keepsGroups()
     QCOMPARE(radio.value("ch").toInt(), 9);
     QCOMPARE(radio.value("cs").toInt(), 100);
     QCOMPARE(sim.group("lwqnRf0").value("ch").toInt(), 0);
+    sim.answer(R"({"method":"thing/gw/config/set","params":[{"lwpnRf0":{"lr_bw":2}},)"
+               R"({"nodeIdAdd":{"list":["0000ABCD"]}}],"sys":{"ack":1,"src":"gw"}})");
     sim.answer(R"({"method":"thing/gw/config/set","params":[{"factory":1}],"sys":{"ack":1,"src":"gw"}})");
     QCOMPARE(sim.group("lwqnRf1").value("ch").toInt(), 0);
     QCOMPARE(sim.factoryResets(), 1);
+    // The factory settings are the model's first ones, every group.
+    QCOMPARE(sim.groups(), GatewaySimulator(model).groups());
+    QVERIFY(sim.whitelist().isEmpty());
 }
 
 void TestGatewaySim::roundTripThroughBroker()
 {
     testkit::MosquittoBroker broker;
     QVERIFY(broker.start());
-    GatewaySimulator sim;
+    GatewaySimulator sim(GatewayModel::GW_D48B);
     modsim::GatewayRelay relay(QStringLiteral("G"), sim.answerer());
     QVERIFY(relay.start(QStringLiteral("127.0.0.1"), broker.port()));
     QVERIFY(testkit::waitUntil([&] { return relay.isReady(); }, 5000));

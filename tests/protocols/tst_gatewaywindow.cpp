@@ -131,7 +131,7 @@ void TestGatewayWindow::initTestCase()
         "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\necho 'fake ping done' >&2\n"));
 
     ptywindow::installSeams();
-    sim = std::make_unique<GatewaySimulator>();
+    sim = std::make_unique<GatewaySimulator>(GatewayModel::GW_D48);
     pty = std::make_unique<modsim::PtyModule>(sim->answerer(), modsim::jsonObjectFrames());
     QVERIFY(pty->isOpen());
     ptywindow::chooseSerialPort(pty->slavePath());
@@ -157,7 +157,8 @@ void TestGatewayWindow::initTestCase()
 void TestGatewayWindow::init()
 {
     traces.reset();
-    sim = std::make_unique<GatewaySimulator>();
+    // The cases of both forms share GW_D48's defaults; each scripts the values it checks.
+    sim = std::make_unique<GatewaySimulator>(GatewayModel::GW_D48);
     pty->setAnswer(sim->answerer());
     checkBox_netDevice->setChecked(false);
     // Rows a case may have left without an item, or on another channel or rate.

@@ -184,6 +184,12 @@ QByteArray gatewayRead(const char* group)
 
 const QByteArray deviceInforReply = R"({"method":"thing/sv/config/push","params":[{"deviceInfor":{"appId":"00000000",)"
                                     R"("cltNumb":2,"dbe":0,"dvId":"00000001","netCh":0,"ver":"1.0.0"}}]})";
+
+QByteArray radioReply(const QByteArray& bandwidth)
+{
+    return R"({"method":"thing/sv/config/push","params":[{"lwqnRf0":{"band":1,"bf":433000000,"br":2,"ch":0,"cs":100,)"
+           R"("lr_bw":)" + bandwidth + R"(,"lr_cr":1,"lr_sf":7,"pwr":0}}]})";
+}
 }
 
 class TestModuleSimulator : public QObject {
@@ -396,6 +402,11 @@ void TestModuleSimulator::program_data()
                                            << true;
     QTest::newRow("GW_D48B group read") << QStringList{"--model", "GW_D48B"} << gatewayRead("deviceInfor")
                                         << deviceInforReply << true;
+    // 125 kHz in each model's bandwidth codes.
+    QTest::newRow("GW_D48 radio read") << QStringList{"--model", "GW_D48"} << gatewayRead("lwpnRf0")
+                                       << radioReply("1") << true;
+    QTest::newRow("GW_D48B radio read") << QStringList{"--model", "GW_D48B"} << gatewayRead("lwpnRf0")
+                                        << radioReply("7") << true;
     QTest::newRow("RM0124B query") << QStringList{"--model", "RM0124B"} << bpsQuery
                                    << QByteArray("TTM:BPS-115200\r\n") << false;
     QTest::newRow("RM0124B setting") << QStringList{"--model", "RM0124B"}

@@ -16,10 +16,17 @@ QJsonObject serverDefaults(int protocol)
         {"mla", "user"}, {"mlp", "secret"}};
 }
 
-QJsonObject radioDefaults()
+// 125 kHz, the bandwidth both forms open on: GW_D48 codes 62.5..500 kHz as
+// 0..3, GW_D48B codes 125..500 kHz as 7..9.
+int bandwidth125kHz(GatewayModel model)
 {
-    return {{"br", 2}, {"band", 1}, {"bf", 433000000}, {"ch", 0}, {"cs", 100}, {"lr_bw", 1}, {"lr_cr", 1},
-        {"lr_sf", 7}, {"pwr", 0}};
+    return model == GatewayModel::GW_D48B ? 7 : 1;
+}
+
+QJsonObject radioDefaults(GatewayModel model)
+{
+    return {{"br", 2}, {"band", 1}, {"bf", 433000000}, {"ch", 0}, {"cs", 100}, {"lr_bw", bandwidth125kHz(model)},
+        {"lr_cr", 1}, {"lr_sf", 7}, {"pwr", 0}};
 }
 
 QJsonObject merged(QJsonObject into, const QJsonObject& from)
@@ -38,7 +45,8 @@ QStringList listOf(const QJsonValue& value)
 }
 }
 
-GatewaySimulator::GatewaySimulator()
+GatewaySimulator::GatewaySimulator(GatewayModel model)
+    : m_model(model)
 {
     resetGroups();
 }
@@ -50,7 +58,7 @@ void GatewaySimulator::resetGroups()
         {"cltNumb", 2}, {"ver", "1.0.0"}};
     m_groups["uart485"] = QJsonObject{{"br", 115200}, {"fm", 0}};
     for (int channel = 0; channel < 3; ++channel)
-        m_groups[replyRadioPrefix + QString::number(channel)] = radioDefaults();
+        m_groups[replyRadioPrefix + QString::number(channel)] = radioDefaults(m_model);
     m_groups["intNet"] = QJsonObject{{"dnia", "192.168.1.1"}, {"dia", "192.168.1.10"}, {"dsm", "255.255.255.0"},
         {"lp", 5000}};
     m_groups["server"] = serverDefaults(1);

@@ -1,11 +1,13 @@
 #pragma once
 
-// A simulated 4G/Ethernet gateway: answers the tool's JSON requests as the
-// gateway would. It keeps every settings group and the node whitelist,
-// answers a read with {"method":"thing/sv/config/push","params":[...]} and
-// a setting with a short text. Put it behind a PtyModule (with
-// jsonObjectFrames()) or a GatewayRelay.
+// A simulated 4G/Ethernet gateway (GW_D48 or GW_D48B): answers the tool's
+// JSON requests as the gateway would. It keeps every settings group and the
+// node whitelist, answers a read with
+// {"method":"thing/sv/config/push","params":[...]} and a setting with a
+// short text. Its defaults are codes the played model's form can show. Put
+// it behind a PtyModule (with jsonObjectFrames()) or a GatewayRelay.
 
+#include "protocols/gatewayfields.h"
 #include "tools/modsim/ptymodule.h"
 
 #include <QByteArray>
@@ -20,7 +22,9 @@ namespace modsim {
 
 class GatewaySimulator {
 public:
-    GatewaySimulator();
+    explicit GatewaySimulator(GatewayModel model);
+
+    GatewayModel model() const { return m_model; }
 
     // The reply to one request; empty when the gateway stays silent.
     QByteArray answer(const QByteArray& request);
@@ -33,6 +37,8 @@ public:
     // radio of channel 0).
     QJsonObject group(const QString& name) const { return m_groups.value(name); }
     void setGroup(const QString& name, const QJsonObject& values) { m_groups[name] = values; }
+    // Every group, by its reply name.
+    QMap<QString, QJsonObject> groups() const { return m_groups; }
     QStringList whitelist() const { return m_whitelist; }
     void setWhitelist(const QStringList& ids) { m_whitelist = ids; }
     QString rollId() const { return m_rollId; }
@@ -55,6 +61,7 @@ private:
     QJsonObject readGroup(const QString& name) const;
     void apply(const QString& name, const QJsonValue& value);
 
+    GatewayModel m_model;
     QMap<QString, QJsonObject> m_groups;
     QStringList m_whitelist;
     QString m_rollId;

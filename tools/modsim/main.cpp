@@ -35,14 +35,15 @@ struct OtherModel {
     const char* code;
     Kind kind;
     QList<modsim::Fault> faults; // the fault modes the simulator can play
+    GatewayModel gateway = GatewayModel::GW_D48; // the gateway played (gateways only)
 };
 
 const QList<OtherModel>& otherModels()
 {
     using modsim::Fault;
     static const QList<OtherModel> table = {
-        {"GW_D48", Kind::Gateway, {Fault::None, Fault::NoReply}},
-        {"GW_D48B", Kind::Gateway, {Fault::None, Fault::NoReply}},
+        {"GW_D48", Kind::Gateway, {Fault::None, Fault::NoReply}, GatewayModel::GW_D48},
+        {"GW_D48B", Kind::Gateway, {Fault::None, Fault::NoReply}, GatewayModel::GW_D48B},
         {"RM0124B", Kind::Text, {Fault::None}},
         {"RM0302", Kind::Attribute, {Fault::None, Fault::NoReply, Fault::WrongCrc}},
     };
@@ -151,7 +152,7 @@ int main(int argc, char** argv)
         }
         break;
     case Kind::Gateway:
-        device.gateway = std::make_unique<modsim::GatewaySimulator>();
+        device.gateway = std::make_unique<modsim::GatewaySimulator>(other->gateway);
         device.gateway->setSilent(*fault == modsim::Fault::NoReply);
         device.answer = device.gateway->answerer();
         device.framer = modsim::jsonObjectFrames();

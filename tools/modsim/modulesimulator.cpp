@@ -8,7 +8,7 @@ namespace {
 const QList<ModelProfile>& profiles()
 {
     static const QList<ModelProfile> table = {
-        {QStringLiteral("RM1102"), ReplyLayout::Long110, true},
+        {QStringLiteral("RM1102"), ReplyLayout::Long110, true, 0},
         {QStringLiteral("RM1102_NEW"), ReplyLayout::Standard31, false},
         {QStringLiteral("RM1104"), ReplyLayout::Standard31, false},
         {QStringLiteral("RM1104_CB"), ReplyLayout::Standard31, false},
@@ -82,7 +82,7 @@ ParamReply ModuleSimulator::factorySettings() const
     values.rfBaudrate = 2;
     values.uartBaudrate = 6;
     values.uartOutputMode = 0;
-    values.rfProtocol = 4;
+    values.rfProtocol = m_profile.factoryProtocol;
     values.channelStep = 100;
     values.syncWord = 0x12;
     return values;

@@ -23,6 +23,9 @@ struct ModelProfile {
     ReplyLayout layout;
     // RM1102 takes its protocol mode with command 0x08.
     bool protocolOnOutputCommand = false;
+    // The protocol mode code after a factory reset: one of the model's
+    // options ("数据包协议" is beyond RM1102's two).
+    quint8 factoryProtocol = 4;
 };
 
 std::optional<ModelProfile> profileFor(const QString& modelCode);
