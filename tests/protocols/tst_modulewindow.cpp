@@ -1,14 +1,12 @@
 // The eight LoRa module forms through the real window, its serial port and a
 // simulated module on a pseudo-terminal: each press's frame, the
-// configuration-mode sequences, parameter reads and the one-command rule.
+// configuration-mode sequences, the verdict of a reply, parameter reads and
+// the one-command rule. A reply split on the line is in tst_modulesplit.
 #include "app/mainwindow.h"
 #include "common/registry.h"
 #include "link/myserialport.h"
-#include "platform/appsettings.h"
-#include "platform/messageboxes.h"
-#include "platform/processexit.h"
+#include "modulebench.h"
 #include "protocols/configframe.h"
-#include "ptywindow.h"
 #include "testkit.h"
 #include "tools/modsim/modulesimulator.h"
 #include "tools/modsim/ptymodule.h"
@@ -25,6 +23,7 @@
 #include <memory>
 
 using modsim::ModuleSimulator;
+using modulebench::familyModels;
 
 namespace {
 QByteArray hex(const char* text)
@@ -32,22 +31,13 @@ QByteArray hex(const char* text)
     return QByteArray::fromHex(text);
 }
 
-int positionOf(const QString& model)
-{
-    static const QMap<QString, int> positions{{"RM1102", 1}, {"RM1102_NEW", 2}, {"RM1104", 4}, {"RM1201", 5},
-        {"RM0403", 6}, {"RM0706_NEW", 8}, {"RM0605", 9}, {"RM1104_CB", 28}};
-    return positions.value(model, -1);
-}
-
-const QStringList familyModels{"RM1102", "RM1102_NEW", "RM1104", "RM1104_CB", "RM1201", "RM0403", "RM0706_NEW", "RM0605"};
-
 QList<QByteArray> frames(std::initializer_list<QByteArray> list)
 {
     return QList<QByteArray>(list);
 }
 }
 
-class TestModuleWindow : public QObject {
+class TestModuleWindow : public QObject, modulebench::Bench {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -66,78 +56,31 @@ private slots:
     void parameterReadFillsForm_data();
     void parameterReadFillsForm();
     void replyOfAnotherLayoutChangesNothing();
-    void splitReply_data();
-    void splitReply();
     void refusedTextSendsNothing();
     void codeBeyondListLeavesNoSelection();
     void secondPressDuringWaitIgnored();
-
-private:
-    // The model's simulator behind the pty, fresh for each case.
-    ModuleSimulator& play(const QString& model);
-    itemUnit_ts* row(const QString& model, const QString& key);
-    // Presses the row's Set button (or the push button) on the real form.
-    void press(const QString& model, const QString& key);
-
-    MainWindow* window = nullptr;
-    std::unique_ptr<ModuleSimulator> module;
-    std::unique_ptr<modsim::PtyModule> pty;
 };
 
 void TestModuleWindow::initTestCase()
 {
-    ptywindow::installSeams();
-    module = std::make_unique<ModuleSimulator>(*modsim::profileFor("RM1104"));
-    pty = std::make_unique<modsim::PtyModule>(module->answerer());
-    QVERIFY(pty->isOpen());
-    ptywindow::chooseSerialPort(pty->slavePath());
-    window = new MainWindow;
-    QVERIFY(ptywindow::openSerialPort());
+    QVERIFY(openWindow());
     for (const QString& model : familyModels)
         QVERIFY2(row(model, "config_mode") && row(model, "config_mode")->pushButton, qPrintable(model));
 }
 
 void TestModuleWindow::init()
 {
-    ptywindow::leaveConfigMode(window);
-    tracecapture::start();
+    startCase();
 }
 
 void TestModuleWindow::cleanup()
 {
-    tracecapture::stop();
-    ptywindow::stopStatusCountdown(window);
+    endCase();
 }
 
 void TestModuleWindow::cleanupTestCase()
 {
-    delete window;
-    pty.reset();
-}
-
-ModuleSimulator& TestModuleWindow::play(const QString& model)
-{
-    auto next = std::make_unique<ModuleSimulator>(*modsim::profileFor(model));
-    pty->setAnswer(next->answerer());
-    module = std::move(next);
-    return *module;
-}
-
-itemUnit_ts* TestModuleWindow::row(const QString& model, const QString& key)
-{
-    QList<itemUnit_ts>& rows = deviceModelList[positionOf(model)].paramsList;
-    for (itemUnit_ts& item : rows) {
-        if (item.key == key)
-            return &item;
-    }
-    return nullptr;
-}
-
-void TestModuleWindow::press(const QString& model, const QString& key)
-{
-    itemUnit_ts* item = row(model, key);
-    QVERIFY2(item && item->pushButton, qPrintable(model + " " + key));
-    item->pushButton->click();
+    closeWindow();
 }
 
 void TestModuleWindow::keyFrames_data()
@@ -348,27 +291,6 @@ void TestModuleWindow::replyOfAnotherLayoutChangesNothing()
     QCOMPARE(label_softVersion->text(), QStringLiteral("未知"));
     // The countdown reports: no enter request pending, so the hint shows.
     QVERIFY(testkit::waitUntil([] { return label_status->text() == QStringLiteral("请先进入配置模式"); }, 4000));
-}
-
-void TestModuleWindow::splitReply_data()
-{
-    QTest::addColumn<int>("gapMs");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("gap shorter than the quiet gap") << 0 << true;
-    QTest::newRow("gap longer than the quiet gap") << 200 << false;
-}
-
-void TestModuleWindow::splitReply()
-{
-    QFETCH(int, gapMs);
-    QFETCH(bool, accepted);
-    play("RM1104");
-    pty->setSplitGap(gapMs);
-    press("RM1104", "get_params");
-    pty->setSplitGap(-1);
-    QCOMPARE(tracecapture::statuses(), accepted ? QStringList({"2  ", "5  "}) : QStringList({"2  "}));
-    if (!accepted)
-        QVERIFY(testkit::waitUntil([] { return tracecapture::statuses().size() == 2; }, 4000));
 }
 
 void TestModuleWindow::refusedTextSendsNothing()
