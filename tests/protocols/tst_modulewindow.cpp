@@ -35,6 +35,21 @@ QList<QByteArray> frames(std::initializer_list<QByteArray> list)
 {
     return QList<QByteArray>(list);
 }
+
+// Every editor's value in form order, to tell whether a press changed the form.
+QStringList formValues(const QString& model)
+{
+    QStringList values;
+    for (const itemUnit_ts& item : deviceModelList[modulebench::positionOf(model)].paramsList) {
+        if (item.spinBox)
+            values << item.key + '=' + QString::number(item.spinBox->value());
+        else if (item.comboBox)
+            values << item.key + '=' + QString::number(item.comboBox->currentIndex());
+        else if (item.lineEdit)
+            values << item.key + '=' + item.lineEdit->text();
+    }
+    return values;
+}
 }
 
 class TestModuleWindow : public QObject, modulebench::Bench {
@@ -53,6 +68,8 @@ private slots:
     void configModeRefusedOrUnanswered();
     void resetClearsConfigMode_data();
     void resetClearsConfigMode();
+    void everyOtherReplyCodeRefuses_data();
+    void everyOtherReplyCodeRefuses();
     void parameterReadFillsForm_data();
     void parameterReadFillsForm();
     void replyOfAnotherLayoutChangesNothing();
@@ -220,6 +237,59 @@ void TestModuleWindow::resetClearsConfigMode()
     press("RM1201", key);
     QCOMPARE(label_status->text(), refused ? QStringLiteral("设置失败") : QStringLiteral("设置成功"));
     QCOMPARE(window->inConfigMode, flagAfter);
+}
+
+void TestModuleWindow::everyOtherReplyCodeRefuses_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("code"); // byte 1 of a reply with a right length byte and CRC
+    QTest::addColumn<bool>("flagBefore");
+    QTest::addColumn<bool>("flagAfter");
+    QTest::addColumn<QByteArray>("frame");
+    struct Press {
+        const char* name;
+        const char* key;
+        bool flagBefore;
+        bool flagAfter; // a refused leave still clears the flag
+        QByteArray frame;
+    };
+    const Press presses[] = {
+        {"enter", "config_mode", false, false, hex("0326018E")},
+        {"leave", "config_mode", true, false, hex("03260089")},
+        {"factory reset", "resetFactory", true, true, hex("032101E5")},
+        {"restart", "reset_device", true, true, hex("032201DA")},
+        {"channel 16", "set_channel", true, true, hex("0301103C")},
+    };
+    for (const Press& press : presses) {
+        for (const int code : {0xEE, 0x00, 0x54, 0x56, 0xFF}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, code %2").arg(press.name).arg(code, 2, 16, QLatin1Char('0'))))
+                << press.key << code << press.flagBefore << press.flagAfter << press.frame;
+        }
+    }
+}
+
+void TestModuleWindow::everyOtherReplyCodeRefuses()
+{
+    QFETCH(QString, key);
+    QFETCH(int, code);
+    QFETCH(bool, flagBefore);
+    QFETCH(bool, flagAfter);
+    QFETCH(QByteArray, frame);
+    ModuleSimulator& sim = play("RM1104");
+    pty->setAnswer([&sim, code](const QByteArray& request) {
+        const QByteArray reply = sim.answer(request);
+        return reply.isEmpty() ? reply : sealFrame(quint8(code), reply.mid(2, reply.size() - 3));
+    });
+    row("RM1104", "set_channel")->spinBox->setValue(16);
+    window->inConfigMode = flagBefore;
+    const QStringList form = formValues("RM1104");
+    press("RM1104", key);
+    QCOMPARE(sim.requests(), frames({frame}));
+    QCOMPARE(tracecapture::statuses(), (QStringList{"2  ", "4  设置失败"}));
+    QCOMPARE(label_status->text(), QStringLiteral("设置失败"));
+    QCOMPARE(window->inConfigMode, flagAfter);
+    QCOMPARE(int(window->configModeRequest), int(CONFIG_MODE_NONE));
+    QCOMPARE(formValues("RM1104"), form);
 }
 
 void TestModuleWindow::parameterReadFillsForm_data()
