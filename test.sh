@@ -55,11 +55,31 @@ run_suite() {
     # --rerun-failed ignores -L: the log is cut down to the labelled tests.
     printf '%s\n' "${retry_entries[@]}" >"$failed_log"
     echo "== second run of ${retry_names[*]}"
-    if ! ctest --test-dir "$dir" --output-on-failure --timeout "$timeout" --rerun-failed; then
-        echo "test.sh: failed twice: ${retry_names[*]}" >&2
+    status=0
+    ctest --test-dir "$dir" --output-on-failure --timeout "$timeout" --rerun-failed || status=$?
+    # The log now holds the failures of the second run alone.
+    local again_names=() passed_names=()
+    if [ "$status" -ne 0 ] && [ -s "$failed_log" ]; then
+        while IFS= read -r entry; do
+            [ -n "$entry" ] && again_names+=("${entry#*:}")
+        done <"$failed_log"
+    fi
+    for name in "${retry_names[@]}"; do
+        if [ ${#again_names[@]} -eq 0 ] || ! printf '%s\n' "${again_names[@]}" | grep -qxF -- "$name"; then
+            passed_names+=("$name")
+        fi
+    done
+    if [ "$status" -ne 0 ] && [ ${#again_names[@]} -eq 0 ]; then
+        echo "test.sh: the second run failed in $dir without a failed test" >&2
         return 1
     fi
-    echo "test.sh: tests that needed a second run: ${retry_names[*]}"
+    if [ ${#passed_names[@]} -gt 0 ]; then
+        echo "test.sh: tests that needed a second run: ${passed_names[*]}"
+    fi
+    if [ ${#again_names[@]} -gt 0 ]; then
+        echo "test.sh: failed twice: ${again_names[*]}" >&2
+        return 1
+    fi
 }
 
 echo "== build"

@@ -297,12 +297,15 @@ void MyMqttConfig::saveProfile(const QString& profile)
     const QString password = lineEdit_mqtt_password->text();
     if (credentialStore::write(passwordEntry(profile), password) == credentialStore::Result::Ok) {
         passwordsThisRun.remove(profile);
+        unsavedPasswordNoticed.remove(profile);
         // The file's copy goes only once the store holds the password.
         settings->remove(passwordEntry(profile));
     } else {
         qDebug() << "credential store not reachable: the password of" << profile << "is kept for this run only";
-        if (!password.isEmpty() && !passwordsThisRun.contains(profile) && logDisplay_ui)
+        if (!password.isEmpty() && !unsavedPasswordNoticed.contains(profile) && logDisplay_ui) {
             logDisplay_ui->set(QStringLiteral("MQTT密码未保存：无法访问系统凭据存储"));
+            unsavedPasswordNoticed.insert(profile);
+        }
         passwordsThisRun.insert(profile, password);
     }
     settings->setValue(profileKey(profile, "_mqtt_userName"), lineEdit_mqtt_userName->text());

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QPushButton>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -100,6 +101,8 @@ private:
     QString connectedBroker;
     // Passwords the credential store could not take, for this run only.
     QHash<QString, QString> passwordsThisRun;
+    // Profiles whose typed password the log tab has called unsaved.
+    QSet<QString> unsavedPasswordNoticed;
 };
 
 // A gateway ID fit to be a topic level: no "+", "#", "/" or NUL.

@@ -361,7 +361,7 @@ void mySerialPort::stopWorker()
         workerWake.wakeAll();
     }
     requestInterruption();
-    wait();
+    workerJoined = wait();
 }
 
 void mySerialPort::uartPortCallBack()

@@ -74,6 +74,8 @@ public:
     QByteArray getRecv(int timeout_ms);
     // Ends the worker loop and waits for the thread.
     void stopWorker();
+    // Whether a stopWorker() has waited until the worker thread ended.
+    bool isWorkerJoined() const { return workerJoined; }
 
     bool isPortOpen() const;
 
@@ -142,6 +144,8 @@ private:
     bool portIsOpen = false;
     qint32 portBaudRate = 0;
     bool stopRequested = false;
+    // Set by stopWorker() from what wait() returned (GUI thread).
+    bool workerJoined = false;
     // Set under linkMutex whenever the worker should run a pass at once.
     bool wakePending = false;
     // The worker's name for the open port; the scan looks for it while open.

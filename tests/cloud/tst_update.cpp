@@ -289,10 +289,15 @@ private slots:
     void updateExitStopsTheSerialWorkerFirst()
     {
         QVERIFY(mySerialPort_handle && mySerialPort_handle->isRunning());
+        QVERIFY(!mySerialPort_handle->isWorkerJoined());
         bool workerEnded = false;
+        bool workerJoined = false;
         processExit::setExitFunction([&](int status) {
             exits.append(status);
             workerEnded = mySerialPort_handle->isFinished();
+            // A worker told to stop may end by itself in time: only the join
+            // tells that the program waited for it.
+            workerJoined = mySerialPort_handle->isWorkerJoined();
         });
         const QByteArray program(200, 'P');
         // The script is waited for below: a shell that read it late would run
@@ -304,6 +309,7 @@ private slots:
         promptButton("pushButtonUpdate")->click();
         processExit::setExitFunction([this](int status) { exits.append(status); });
         QCOMPARE(exits, QList<int>{0});
+        QVERIFY(workerJoined);
         QVERIFY(workerEnded);
         const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
         QVERIFY(testkit::waitUntil([&] { return readFile(marker()).trimmed() == pid; }, 5000));

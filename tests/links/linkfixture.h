@@ -1,10 +1,12 @@
 #pragma once
 
 // A simulated device on a pseudo-terminal, listed to the serial worker through
-// its port enumerator, and a reader of the log tab's entries.
+// its port enumerator, serial workers opened on it, and a reader of the log
+// tab's entries.
 
 #include "common/logdisplay.h"
 #include "link/myserialport.h"
+#include "platform/appsettings.h"
 #include "testkit.h"
 
 #include <QDeadlineTimer>
@@ -13,6 +15,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWaitCondition>
+#include <memory>
 
 namespace linktest {
 
@@ -84,6 +87,54 @@ public:
 
     testkit::PtyPair pty;
     QList<QList<Chunk>> replies;
+};
+
+// Per case: empty settings and a simulated device listed after a port that
+// does not exist; workers opened on the device at a chosen rate.
+class WorkerBench {
+public:
+    static void clearSettings()
+    {
+        auto s = openAppSettings();
+        s->clear();
+        s->sync();
+    }
+
+    static void storeSerial(const QString& com, const QString& baud, const QString& parity)
+    {
+        auto s = openAppSettings();
+        s->setValue(QStringLiteral("serial_com"), com);
+        s->setValue(QStringLiteral("serial_baudrate"), baud);
+        s->setValue(QStringLiteral("serial_parity"), parity);
+        s->sync();
+    }
+
+    // Whether the device's pseudo-terminal opened.
+    bool setUpBench()
+    {
+        clearSettings();
+        device = std::make_unique<SimulatedDevice>();
+        ports = std::make_unique<PortList>();
+        ports->set({{QStringLiteral("/dev/ttyS99"), QStringLiteral("other")}, device->entry()});
+        return device->pty.isOpen();
+    }
+    void tearDownBench()
+    {
+        ports.reset();
+        device.reset();
+    }
+
+    // A worker whose row selects the simulated device at the given rate, open.
+    std::unique_ptr<mySerialPort> openWorker(const QString& baud)
+    {
+        storeSerial(device->entryText(), baud, QStringLiteral("No"));
+        auto worker = std::make_unique<mySerialPort>(nullptr);
+        worker->pushButton_openport->click();
+        return worker;
+    }
+
+    std::unique_ptr<PortList> ports;
+    std::unique_ptr<SimulatedDevice> device;
 };
 
 // The log tab's entries without their time prefix.

@@ -11,6 +11,23 @@
 #include <QSettings>
 #include <QtTest>
 
+namespace {
+// The log tab's lines about MQTT passwords; the refused connections to port 1
+// have lines of their own.
+QStringList passwordNotices(const LogDisplay& log)
+{
+    QStringList entries;
+    for (const QString& line : log.plainTextEdit->toPlainText().split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(QLatin1String(" - (set-65): "));
+        if (at >= 0 && line.mid(at + 13).startsWith(QStringLiteral("MQTT密码")))
+            entries << line.mid(at + 13);
+    }
+    return entries;
+}
+
+const QString notice = QStringLiteral("MQTT密码未保存：无法访问系统凭据存储");
+}
+
 class tst_MqttNoStore : public QObject {
     Q_OBJECT
 
@@ -65,15 +82,47 @@ private slots:
         dialog.lineEdit_mqtt_password->setText("runonly");
         dialog.pushButton_mqtt_connect->click();
         dialog.pushButton_mqtt_connect->click();
-        QStringList entries;
-        for (const QString& line : log.plainTextEdit->toPlainText().split(QLatin1Char('\n'))) {
-            const int at = line.indexOf(QLatin1String(" - (set-65): "));
-            // The refused connections to port 1 have lines of their own.
-            if (at >= 0 && line.mid(at + 13).startsWith(QStringLiteral("MQTT密码")))
-                entries << line.mid(at + 13);
-        }
+        const QStringList entries = passwordNotices(log);
         logDisplay_ui = nullptr;
-        QCOMPARE(entries, QStringList{"MQTT密码未保存：无法访问系统凭据存储"});
+        QCOMPARE(entries, QStringList{notice});
+    }
+
+    // The notice comes with the first password kept for this run only,
+    // whatever Connects without one came before or follow.
+    void unstoredPasswordNoticeSequence_data()
+    {
+        QTest::addColumn<QStringList>("passwords"); // the password edit's text at each Connect
+        QTest::addColumn<QList<int>>("notices");    // notices in the log after each Connect
+        QTest::newRow("empty, then typed, then again") << QStringList{"", "typed", "typed", "typed"}
+                                                       << QList<int>{0, 1, 1, 1};
+        QTest::newRow("empty twice") << QStringList{"", ""} << QList<int>{0, 0};
+        QTest::newRow("typed, cleared, typed anew") << QStringList{"typed", "", "other", "other"}
+                                                    << QList<int>{1, 1, 1, 1};
+    }
+    void unstoredPasswordNoticeSequence()
+    {
+        QFETCH(QStringList, passwords);
+        QFETCH(QList<int>, notices);
+        auto s = openAppSettings();
+        s->clear();
+        s->setValue("mqtt_profileNameList", QStringList{"lab"});
+        s->setValue("mqtt_profileName", "lab");
+        s->setValue("lab_mqtt_port", "1");
+        s->sync();
+        LogDisplay log;
+        logDisplay_ui = &log;
+        MyMqttConfig dialog;
+        QList<int> seen;
+        for (const QString& password : passwords) {
+            dialog.lineEdit_mqtt_password->setText(password);
+            dialog.pushButton_mqtt_connect->click();
+            seen << passwordNotices(log).size();
+        }
+        const QStringList entries = passwordNotices(log);
+        logDisplay_ui = nullptr;
+        QCOMPARE(seen, notices);
+        for (const QString& entry : entries)
+            QCOMPARE(entry, notice);
     }
 };
 

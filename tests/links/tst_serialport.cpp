@@ -10,57 +10,19 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
-#include <unistd.h>
 
 using linktest::SimulatedDevice;
 
-class tst_SerialPort : public QObject {
+// The serial worker's control row, port choice and presence watch; its frame
+// cuts on a silent line are in tst_serialframing.
+class tst_SerialPort : public QObject, linktest::WorkerBench {
     Q_OBJECT
-
-    std::unique_ptr<linktest::PortList> ports;
-    std::unique_ptr<SimulatedDevice> device;
-
-    static void clearSettings()
-    {
-        auto s = openAppSettings();
-        s->clear();
-        s->sync();
-    }
-
-    static void storeSerial(const QString& com, const QString& baud, const QString& parity)
-    {
-        auto s = openAppSettings();
-        s->setValue(QStringLiteral("serial_com"), com);
-        s->setValue(QStringLiteral("serial_baudrate"), baud);
-        s->setValue(QStringLiteral("serial_parity"), parity);
-        s->sync();
-    }
-
-    // A worker whose row selects the simulated device at the given rate, open.
-    std::unique_ptr<mySerialPort> openWorker(const QString& baud)
-    {
-        storeSerial(device->entryText(), baud, QStringLiteral("No"));
-        auto worker = std::make_unique<mySerialPort>(nullptr);
-        worker->pushButton_openport->click();
-        return worker;
-    }
 
     static bool ledIsGreen(const mySerialPort& w) { return w.label_portLed->styleSheet().contains("green"); }
 
 private slots:
-    void init()
-    {
-        clearSettings();
-        device = std::make_unique<SimulatedDevice>();
-        QVERIFY(device->pty.isOpen());
-        ports = std::make_unique<linktest::PortList>();
-        ports->set({{QStringLiteral("/dev/ttyS99"), QStringLiteral("other")}, device->entry()});
-    }
-    void cleanup()
-    {
-        ports.reset();
-        device.reset();
-    }
+    void init() { QVERIFY(setUpBench()); }
+    void cleanup() { tearDownBench(); }
 
     void nothingStoredShowsFirstPortClosed()
     {
@@ -156,28 +118,6 @@ private slots:
         QVERIFY(worker->isPortOpen());
     }
 
-    void frameBoundaries_data()
-    {
-        QTest::addColumn<QString>("baud");
-        QTest::addColumn<int>("pauseMs");
-        QTest::addColumn<QByteArray>("firstFrame");
-        // 9600 baud: a 43 ms gap; 115200: 5 ms.
-        QTest::newRow("two replies inside the gap are one frame") << "9600" << 10 << QByteArray("\x01\x55\x02\x03\x04\x05", 6);
-        QTest::newRow("a pause beyond the gap cuts the frame") << "115200" << 150 << QByteArray("\x01\x55\x02", 3);
-    }
-    void frameBoundaries()
-    {
-        QFETCH(QString, baud);
-        QFETCH(int, pauseMs);
-        QFETCH(QByteArray, firstFrame);
-        auto worker = openWorker(baud);
-        QVERIFY(worker->isPortOpen());
-        device->answer({{0, QByteArray("\x01\x55\x02", 3)}, {pauseMs, QByteArray("\x03\x04\x05", 3)}});
-        worker->write("\x10\x20", 2);
-        QCOMPARE(worker->getRecv(1000), firstFrame);
-        QCOMPARE(device->pty.received(), QByteArray("\x10\x20", 2));
-    }
-
     void pressOnThePortBoxRefillsItFirst()
     {
         auto worker = openWorker(QStringLiteral("9600"));
@@ -192,32 +132,6 @@ private slots:
         worker->comboBox_serialport->hidePopup();
     }
 
-    void endlessLineKeepsNewestBytes()
-    {
-        auto worker = openWorker(QStringLiteral("1200"));
-        // Small chunks a millisecond apart never leave the 335 ms gap; what the
-        // pty cannot take yet waits for the next tick instead of blocking.
-        QByteArray sent;
-        for (int i = 0; i < 70; ++i)
-            sent += QByteArray(1000, char('a' + i % 26));
-        int written = 0;
-        QTimer feeder;
-        feeder.setInterval(1);
-        connect(&feeder, &QTimer::timeout, [&] {
-            const int n = int(::write(device->pty.masterFd(), sent.constData() + written,
-                size_t(qMin(1000, sent.size() - written))));
-            if (n > 0)
-                written += n;
-            if (written == sent.size())
-                feeder.stop();
-        });
-        feeder.start();
-        const QByteArray frame = worker->getRecv(10000);
-        QCOMPARE(written, sent.size());
-        QCOMPARE(frame.size(), serialAccumulatorCap);
-        QCOMPARE(frame, sent.right(serialAccumulatorCap));
-    }
-
     void getRecvZeroReturnsAtOnce()
     {
         auto worker = openWorker(QStringLiteral("9600"));
@@ -225,17 +139,6 @@ private slots:
         t.start();
         QVERIFY(worker->getRecv(0).isEmpty());
         QVERIFY(t.elapsed() < 50);
-    }
-
-    void getRecvKeepsBytesNotYetFramed()
-    {
-        auto worker = openWorker(QStringLiteral("9600"));
-        device->pty.writeMaster("AB");
-        // Let the bytes reach the accumulator but not the 43 ms gap.
-        QVERIFY(testkit::waitUntil([&] { return worker->serialPort->bytesAvailable() == 0; }, 1000, 1));
-        device->answer({});
-        QTimer::singleShot(10, [&] { device->pty.writeMaster("CD"); });
-        QCOMPARE(worker->getRecv(1000), QByteArray("ABCD"));
     }
 
     void closedPortWaitsTheFullTimeout()

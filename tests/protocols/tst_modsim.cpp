@@ -1,26 +1,21 @@
 // The module simulator the handler tests rely on: its answers, state and
-// fault modes, its pseudo-terminal and its gateway relay on a real broker;
-// and the modsim program itself in every mode.
+// fault modes and its gateway relay on a real broker; and the modsim program
+// itself in every mode. Its pseudo-terminal's timing is in tst_modsimsplit.
 #include "protocols/attributeframe.h"
 #include "protocols/configframe.h"
 #include "protocols/gatewayenvelope.h"
 #include "protocols/paramreply.h"
 #include "protocols/ttmtext.h"
+#include "serialend.h"
 #include "testkit.h"
 #include "tools/modsim/gatewayrelay.h"
 #include "tools/modsim/modulesimulator.h"
-#include "tools/modsim/ptymodule.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <mosquitto.h>
-#include <termios.h>
-#include <unistd.h>
 
 using namespace modsim;
 
@@ -35,48 +30,6 @@ ModuleSimulator simulatorFor(const QString& model)
     const std::optional<ModelProfile> profile = profileFor(model);
     return ModuleSimulator(profile.value_or(ModelProfile{model, ReplyLayout::Standard31, false}));
 }
-
-// The tool's end of a simulator's pseudo-terminal.
-class SerialEnd : public QObject {
-public:
-    explicit SerialEnd(const QString& path)
-    {
-        m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (m_fd < 0)
-            return;
-        termios tio {};
-        ::tcgetattr(m_fd, &tio);
-        ::cfmakeraw(&tio);
-        ::tcsetattr(m_fd, TCSANOW, &tio);
-        m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-            char buffer[512];
-            ssize_t n;
-            while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
-                received.append(buffer, int(n));
-                arrivals << int(timer.elapsed());
-            }
-        });
-    }
-    ~SerialEnd() override
-    {
-        delete m_notifier;
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool send(const QByteArray& bytes)
-    {
-        timer.start();
-        return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    }
-    QByteArray received;
-    QList<int> arrivals;
-    QElapsedTimer timer;
-
-private:
-    int m_fd = -1;
-    QSocketNotifier* m_notifier = nullptr;
-};
 
 // A plain MQTT client in the tool's place: publishes requests and keeps
 // what arrives on the topic it subscribed.
@@ -203,8 +156,6 @@ private slots:
     void faults();
     void factoryResetAndConfigMode();
     void replyInAnotherLayout();
-    void ptyRoundTrip_data();
-    void ptyRoundTrip();
     void gatewayRelay();
     void program_data();
     void program();
@@ -336,37 +287,6 @@ void TestModuleSimulator::replyInAnotherLayout()
     QCOMPARE(reply.size(), 31);
     QVERIFY(!decodeParamReply(reply, ReplyLayout::Sync32));
     QVERIFY(decodeParamReply(reply, ReplyLayout::Standard31));
-}
-
-void TestModuleSimulator::ptyRoundTrip_data()
-{
-    QTest::addColumn<int>("splitGapMs");
-    QTest::addColumn<int>("pieces");
-    QTest::newRow("one piece") << -1 << 1;
-    QTest::newRow("split, long gap") << 150 << 2;
-}
-
-void TestModuleSimulator::ptyRoundTrip()
-{
-    QFETCH(int, splitGapMs);
-    QFETCH(int, pieces);
-    ModuleSimulator module = simulatorFor("RM0605");
-    PtyModule pty(module.answerer());
-    QVERIFY(pty.isOpen());
-    pty.setSplitGap(splitGapMs);
-    SerialEnd tool(pty.slavePath());
-    // A request written in two parts is still one frame.
-    const QByteArray request = buildCommandFrame(CMD_GET_PARAMS, 1);
-    QVERIFY(tool.send(request.left(2)));
-    QVERIFY(tool.send(request.mid(2)));
-    QVERIFY(testkit::waitUntil([&] { return tool.received.size() >= 32; }, 5000));
-    QCOMPARE(tool.received.size(), 32);
-    QVERIFY(decodeParamReply(tool.received, ReplyLayout::Sync32));
-    if (pieces > 0) // back-to-back writes may be read as one piece or two
-        QCOMPARE(tool.arrivals.size(), pieces);
-    if (pieces == 2)
-        QVERIFY(tool.arrivals.last() - tool.arrivals.first() >= splitGapMs - 10);
-    QCOMPARE(module.requests(), QList<QByteArray>{request});
 }
 
 void TestModuleSimulator::gatewayRelay()

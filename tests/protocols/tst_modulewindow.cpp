@@ -1,14 +1,12 @@
 // The eight LoRa module forms through the real window, its serial port and a
 // simulated module on a pseudo-terminal: each press's frame, the
-// configuration-mode sequences, parameter reads and the one-command rule.
+// configuration-mode sequences, the verdict of a reply, parameter reads and
+// the one-command rule. A reply split on the line is in tst_modulesplit.
 #include "app/mainwindow.h"
 #include "common/registry.h"
 #include "link/myserialport.h"
-#include "platform/appsettings.h"
-#include "platform/messageboxes.h"
-#include "platform/processexit.h"
+#include "modulebench.h"
 #include "protocols/configframe.h"
-#include "ptywindow.h"
 #include "testkit.h"
 #include "tools/modsim/modulesimulator.h"
 #include "tools/modsim/ptymodule.h"
@@ -25,6 +23,7 @@
 #include <memory>
 
 using modsim::ModuleSimulator;
+using modulebench::familyModels;
 
 namespace {
 QByteArray hex(const char* text)
@@ -32,22 +31,28 @@ QByteArray hex(const char* text)
     return QByteArray::fromHex(text);
 }
 
-int positionOf(const QString& model)
-{
-    static const QMap<QString, int> positions{{"RM1102", 1}, {"RM1102_NEW", 2}, {"RM1104", 4}, {"RM1201", 5},
-        {"RM0403", 6}, {"RM0706_NEW", 8}, {"RM0605", 9}, {"RM1104_CB", 28}};
-    return positions.value(model, -1);
-}
-
-const QStringList familyModels{"RM1102", "RM1102_NEW", "RM1104", "RM1104_CB", "RM1201", "RM0403", "RM0706_NEW", "RM0605"};
-
 QList<QByteArray> frames(std::initializer_list<QByteArray> list)
 {
     return QList<QByteArray>(list);
 }
+
+// Every editor's value in form order, to tell whether a press changed the form.
+QStringList formValues(const QString& model)
+{
+    QStringList values;
+    for (const itemUnit_ts& item : deviceModelList[modulebench::positionOf(model)].paramsList) {
+        if (item.spinBox)
+            values << item.key + '=' + QString::number(item.spinBox->value());
+        else if (item.comboBox)
+            values << item.key + '=' + QString::number(item.comboBox->currentIndex());
+        else if (item.lineEdit)
+            values << item.key + '=' + item.lineEdit->text();
+    }
+    return values;
+}
 }
 
-class TestModuleWindow : public QObject {
+class TestModuleWindow : public QObject, modulebench::Bench {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -63,81 +68,36 @@ private slots:
     void configModeRefusedOrUnanswered();
     void resetClearsConfigMode_data();
     void resetClearsConfigMode();
+    void everyOtherReplyCodeRefuses_data();
+    void everyOtherReplyCodeRefuses();
     void parameterReadFillsForm_data();
     void parameterReadFillsForm();
     void replyOfAnotherLayoutChangesNothing();
-    void splitReply_data();
-    void splitReply();
     void refusedTextSendsNothing();
     void codeBeyondListLeavesNoSelection();
     void secondPressDuringWaitIgnored();
-
-private:
-    // The model's simulator behind the pty, fresh for each case.
-    ModuleSimulator& play(const QString& model);
-    itemUnit_ts* row(const QString& model, const QString& key);
-    // Presses the row's Set button (or the push button) on the real form.
-    void press(const QString& model, const QString& key);
-
-    MainWindow* window = nullptr;
-    std::unique_ptr<ModuleSimulator> module;
-    std::unique_ptr<modsim::PtyModule> pty;
 };
 
 void TestModuleWindow::initTestCase()
 {
-    ptywindow::installSeams();
-    module = std::make_unique<ModuleSimulator>(*modsim::profileFor("RM1104"));
-    pty = std::make_unique<modsim::PtyModule>(module->answerer());
-    QVERIFY(pty->isOpen());
-    ptywindow::chooseSerialPort(pty->slavePath());
-    window = new MainWindow;
-    QVERIFY(ptywindow::openSerialPort());
+    QVERIFY(openWindow());
     for (const QString& model : familyModels)
         QVERIFY2(row(model, "config_mode") && row(model, "config_mode")->pushButton, qPrintable(model));
 }
 
 void TestModuleWindow::init()
 {
-    ptywindow::leaveConfigMode(window);
-    tracecapture::start();
+    startCase();
 }
 
 void TestModuleWindow::cleanup()
 {
-    tracecapture::stop();
-    ptywindow::stopStatusCountdown(window);
+    endCase();
 }
 
 void TestModuleWindow::cleanupTestCase()
 {
-    delete window;
-    pty.reset();
-}
-
-ModuleSimulator& TestModuleWindow::play(const QString& model)
-{
-    auto next = std::make_unique<ModuleSimulator>(*modsim::profileFor(model));
-    pty->setAnswer(next->answerer());
-    module = std::move(next);
-    return *module;
-}
-
-itemUnit_ts* TestModuleWindow::row(const QString& model, const QString& key)
-{
-    QList<itemUnit_ts>& rows = deviceModelList[positionOf(model)].paramsList;
-    for (itemUnit_ts& item : rows) {
-        if (item.key == key)
-            return &item;
-    }
-    return nullptr;
-}
-
-void TestModuleWindow::press(const QString& model, const QString& key)
-{
-    itemUnit_ts* item = row(model, key);
-    QVERIFY2(item && item->pushButton, qPrintable(model + " " + key));
-    item->pushButton->click();
+    closeWindow();
 }
 
 void TestModuleWindow::keyFrames_data()
@@ -279,6 +239,59 @@ void TestModuleWindow::resetClearsConfigMode()
     QCOMPARE(window->inConfigMode, flagAfter);
 }
 
+void TestModuleWindow::everyOtherReplyCodeRefuses_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("code"); // byte 1 of a reply with a right length byte and CRC
+    QTest::addColumn<bool>("flagBefore");
+    QTest::addColumn<bool>("flagAfter");
+    QTest::addColumn<QByteArray>("frame");
+    struct Press {
+        const char* name;
+        const char* key;
+        bool flagBefore;
+        bool flagAfter; // a refused leave still clears the flag
+        QByteArray frame;
+    };
+    const Press presses[] = {
+        {"enter", "config_mode", false, false, hex("0326018E")},
+        {"leave", "config_mode", true, false, hex("03260089")},
+        {"factory reset", "resetFactory", true, true, hex("032101E5")},
+        {"restart", "reset_device", true, true, hex("032201DA")},
+        {"channel 16", "set_channel", true, true, hex("0301103C")},
+    };
+    for (const Press& press : presses) {
+        for (const int code : {0xEE, 0x00, 0x54, 0x56, 0xFF}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, code %2").arg(press.name).arg(code, 2, 16, QLatin1Char('0'))))
+                << press.key << code << press.flagBefore << press.flagAfter << press.frame;
+        }
+    }
+}
+
+void TestModuleWindow::everyOtherReplyCodeRefuses()
+{
+    QFETCH(QString, key);
+    QFETCH(int, code);
+    QFETCH(bool, flagBefore);
+    QFETCH(bool, flagAfter);
+    QFETCH(QByteArray, frame);
+    ModuleSimulator& sim = play("RM1104");
+    pty->setAnswer([&sim, code](const QByteArray& request) {
+        const QByteArray reply = sim.answer(request);
+        return reply.isEmpty() ? reply : sealFrame(quint8(code), reply.mid(2, reply.size() - 3));
+    });
+    row("RM1104", "set_channel")->spinBox->setValue(16);
+    window->inConfigMode = flagBefore;
+    const QStringList form = formValues("RM1104");
+    press("RM1104", key);
+    QCOMPARE(sim.requests(), frames({frame}));
+    QCOMPARE(tracecapture::statuses(), (QStringList{"2  ", "4  设置失败"}));
+    QCOMPARE(label_status->text(), QStringLiteral("设置失败"));
+    QCOMPARE(window->inConfigMode, flagAfter);
+    QCOMPARE(int(window->configModeRequest), int(CONFIG_MODE_NONE));
+    QCOMPARE(formValues("RM1104"), form);
+}
+
 void TestModuleWindow::parameterReadFillsForm_data()
 {
     QTest::addColumn<QString>("model");
@@ -348,27 +361,6 @@ void TestModuleWindow::replyOfAnotherLayoutChangesNothing()
     QCOMPARE(label_softVersion->text(), QStringLiteral("未知"));
     // The countdown reports: no enter request pending, so the hint shows.
     QVERIFY(testkit::waitUntil([] { return label_status->text() == QStringLiteral("请先进入配置模式"); }, 4000));
-}
-
-void TestModuleWindow::splitReply_data()
-{
-    QTest::addColumn<int>("gapMs");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("gap shorter than the quiet gap") << 0 << true;
-    QTest::newRow("gap longer than the quiet gap") << 200 << false;
-}
-
-void TestModuleWindow::splitReply()
-{
-    QFETCH(int, gapMs);
-    QFETCH(bool, accepted);
-    play("RM1104");
-    pty->setSplitGap(gapMs);
-    press("RM1104", "get_params");
-    pty->setSplitGap(-1);
-    QCOMPARE(tracecapture::statuses(), accepted ? QStringList({"2  ", "5  "}) : QStringList({"2  "}));
-    if (!accepted)
-        QVERIFY(testkit::waitUntil([] { return tracecapture::statuses().size() == 2; }, 4000));
 }
 
 void TestModuleWindow::refusedTextSendsNothing()
