@@ -46,6 +46,20 @@ class tst_MqttDialog : public QObject {
         return testkit::waitUntil([&] { return dialog.mqttConnected == state; }, 10000);
     }
 
+    // With nothing stored the dialog connects to 127.0.0.1:1883 at start, where
+    // a developer machine may run a broker of its own (Debian starts one with
+    // the package): the attempt is waited out and such a connection ended, so
+    // that the next Connect connects instead of acting as Disconnect.
+    static bool leaveStartupConnection(MyMqttConfig& dialog)
+    {
+        if (!testkit::waitUntil([&] { return dialog.m_client->state() != MqttClient::Connecting; }, 10000))
+            return false;
+        if (!dialog.mqttConnected)
+            return true;
+        dialog.m_client->disconnectFromHost();
+        return waitConnected(dialog, false);
+    }
+
     // A second client that publishes on the six topics of a gateway and, last,
     // on a probe topic the dialog's client also holds; returns what the
     // dialog's client received before the probe.
@@ -190,6 +204,7 @@ private slots:
     void connectSavesProfileAndPasswordGoesToTheStore()
     {
         MyMqttConfig dialog;
+        QVERIFY(leaveStartupConnection(dialog));
         dialog.comboBox_mqtt_profileName->setEditText("home");
         QVERIFY(dialog.pushButton_mqtt_connect->isEnabled());
         dialog.lineEdit_mqtt_brokerAddress->setText("127.0.0.1");
