@@ -9,6 +9,7 @@
 #include "common/logdisplay.h"
 #include "common/nativefile.h"
 #include "common/registry.h"
+#include "common/settingssave.h"
 #include "forms/ui_createconfig.h"
 #include "forms/ui_creategnsschart.h"
 #include "link/commandtransport.h"
@@ -190,6 +191,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     auto* log = new LogDisplay;
     logDisplay_ui = log;
+    // The MQTT client and the account may have written the settings before.
+    logEarlierSettingsFailure();
     auto* logPage = new QWidget;
     logPage->setLayout(log->logLayout);
     tabWidget_main->addTab(logPage, QStringLiteral("日志"));

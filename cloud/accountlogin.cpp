@@ -4,6 +4,7 @@
 #include "cloud/myhttp.h"
 #include "common/logdisplay.h"
 #include "common/myjson.h"
+#include "common/settingssave.h"
 #include "platform/appsettings.h"
 #include "platform/credentialstore.h"
 #include "platform/messageboxes.h"
@@ -88,7 +89,7 @@ void AccountLogin::loadRememberedPassword()
             return;
         }
         settings->remove(keyLegacyPassword);
-        settings->sync();
+        saveAppSettings(*settings);
         qDebug() << "legacy remembered password moved into the credential store";
         return;
     }
@@ -207,6 +208,8 @@ void AccountLogin::loginUserInfoCallback(void* reply)
         const QString typedPassword = lineEdit_password->text();
         pushButton_account->setText(typedAccount);
         settings->setValue(keyAccountName, typedAccount);
+        // The credential store wait below may leave this login unfinished.
+        saveAppSettings(*settings);
         password = rememberingOn() ? typedPassword : QString();
         rememberPassword(password);
         if (accountActions != attempt) {
@@ -217,7 +220,7 @@ void AccountLogin::loginUserInfoCallback(void* reply)
         loggedIn = true;
         confirmedPassword = typedPassword;
         settings->setValue(keyLoginFlag, QStringLiteral("OK"));
-        settings->sync();
+        saveAppSettings(*settings);
         qDebug() << "loginUserInfoCallback user_clientLevel" << user_clientLevel;
         showBox(QStringLiteral("登录成功"));
     }
@@ -272,7 +275,7 @@ void AccountLogin::pushButton_account_quit_clicked()
     ++accountActions;
     user_clientLevel = USER_LEVEL_NONE;
     settings->setValue(keyLoginFlag, QString());
-    settings->sync();
+    saveAppSettings(*settings);
     pushButton_account->setText(notLoggedIn);
     loggedIn = false;
     qDebug() << "logout user_clientLevel" << user_clientLevel;
@@ -281,7 +284,7 @@ void AccountLogin::pushButton_account_quit_clicked()
 void AccountLogin::checekBox_savePassword_stateChanged(int state)
 {
     settings->setValue(keySavePasswordFlag, state != Qt::Unchecked);
-    settings->sync();
+    saveAppSettings(*settings);
 }
 
 void AccountLogin::pushButton_account_clicked()
@@ -301,7 +304,7 @@ void AccountLogin::pushButton_account_clicked()
     layout->addWidget(passwordEdit);
 
     auto* savePassword = new QCheckBox(QStringLiteral("记住密码"));
-    settings->sync();
+    saveAppSettings(*settings);
     const QVariant flag = settings->value(keySavePasswordFlag);
     savePassword->setChecked(flag.isValid() && flag.toBool());
     layout->addWidget(savePassword);

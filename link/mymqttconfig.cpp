@@ -1,6 +1,7 @@
 #include "link/mymqttconfig.h"
 
 #include "common/logdisplay.h"
+#include "common/settingssave.h"
 #include "link/secretredactor.h"
 #include "platform/appsettings.h"
 #include "platform/credentialstore.h"
@@ -255,7 +256,7 @@ void MyMqttConfig::movePasswordsIntoStore()
         qDebug() << "password of profile" << profile << "moved out of the settings file";
     }
     if (removed)
-        settings->sync();
+        saveAppSettings(*settings);
 }
 
 void MyMqttConfig::loadProfile(const QString& profile)
@@ -358,7 +359,7 @@ void MyMqttConfig::pushButton_mqtt_connect_clicked()
         comboBox_mqtt_profileName->addItem(profile);
     settings->setValue(keyProfile, profile);
     settings->setValue(keyProfileList, itemsOf(comboBox_mqtt_profileName));
-    settings->sync();
+    saveAppSettings(*settings);
     if (mqttConnected) {
         if (m_client->state() == MqttClient::Connected)
             m_client->disconnectFromHost();
@@ -449,7 +450,7 @@ void MyMqttConfig::pushButton_mqtt_subscribe_clicked()
             gatewaySubList.append({gatewayId, false});
         settings->setValue(keyGateway, gatewayId);
         settings->setValue(keyGatewayList, ids);
-        settings->sync();
+        saveAppSettings(*settings);
     }
     const bool subscribed = subStateOf(gatewayId);
     qDebug() << "subState=" << (subscribed ? "true" : "false");
@@ -483,7 +484,7 @@ void MyMqttConfig::pushButton_mqtt_clearBuffer_clicked()
         credentialStore::remove(passwordEntry(profile));
         passwordsThisRun.remove(profile);
     }
-    settings->sync();
+    saveAppSettings(*settings);
     gatewaySubList.clear();
     comboBox_mqtt_gatewayId->clear();
 }

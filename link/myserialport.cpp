@@ -1,6 +1,7 @@
 #include "link/myserialport.h"
 
 #include "common/logdisplay.h"
+#include "common/settingssave.h"
 #include "platform/appsettings.h"
 #include "platform/portpresence.h"
 
@@ -454,7 +455,7 @@ void mySerialPort::pushButton_openport_clicked()
     settings->setValue(QStringLiteral("serial_com"), comboBox_serialport->currentText());
     settings->setValue(QStringLiteral("serial_baudrate"), comboBox_baut->currentText());
     settings->setValue(QStringLiteral("serial_parity"), comboBox_parity->currentText());
-    settings->sync();
+    saveAppSettings(*settings);
 }
 
 void mySerialPort::pushButton_closeport_clicked()

@@ -1,10 +1,11 @@
 #include "platform/appsettings.h"
 
 #include "platform/paths.h"
+#include "platform/settingsformat.h"
 
 std::unique_ptr<QSettings> openAppSettings()
 {
-    return std::make_unique<QSettings>(platformPaths::settingsFile(), QSettings::IniFormat);
+    return std::make_unique<QSettings>(platformPaths::settingsFile(), settingsFormat::format());
 }
 
 QString apiBaseUrl()
