@@ -64,8 +64,9 @@ std::optional<Fault> faultFromName(const QString& name)
 
 ModuleSimulator::ModuleSimulator(const ModelProfile& profile)
     : m_profile(profile)
-    , m_settings(factorySettings())
 {
+    // factorySettings() keeps the version byte of m_settings, which must exist first.
+    m_settings = factorySettings();
 }
 
 ParamReply ModuleSimulator::factorySettings() const
