@@ -37,6 +37,15 @@ bool rerunUnderFileSizeLimit(qint64 limitBytes, QString* output, int timeoutMs =
 // True in such a child, where it has applied the limit.
 bool underFileSizeLimit();
 
+// Root writes to any file and into any folder; without CAP_DAC_OVERRIDE a
+// read-only file or folder refuses root too. True when it is dropped.
+bool dropFileAccessOverride();
+
+// A file's bytes, or "<missing>" when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes bytes as the whole of a file; whether all of them were written.
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
+
 // Stops the session's keyring daemon while it exists, so that the
 // credential store answers late; the daemon goes on when it is destroyed.
 class KeyringStall {

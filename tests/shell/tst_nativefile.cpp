@@ -7,26 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
-// Root writes into any folder; without this capability a read-only folder
-// refuses root too, so the store has to rewrite the file in place.
-bool dropFolderWriteOverride()
-{
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (::syscall(SYS_capget, &header, data) != 0)
-        return false;
-    const quint32 bit = 1u << CAP_DAC_OVERRIDE;
-    data[0].effective &= ~bit;
-    data[0].permitted &= ~bit;
-    return ::syscall(SYS_capset, &header, data) == 0;
-}
-
 // Gives a folder back its write permission when it goes out of scope.
 struct FolderModeGuard {
     QByteArray path;
@@ -247,7 +231,8 @@ private slots:
         FolderModeGuard guard{QFile::encodeName(folder)};
         if (folderReadOnly) {
             QCOMPARE(::chmod(guard.path.constData(), 0555), 0);
-            QVERIFY(dropFolderWriteOverride());
+            // So that the store has to rewrite the file in place, root too.
+            QVERIFY(testkit::dropFileAccessOverride());
         }
 
         const QString value(valueSize, QLatin1Char('x'));

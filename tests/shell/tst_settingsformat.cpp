@@ -16,18 +16,6 @@
 Q_DECLARE_METATYPE(QSettings::SettingsMap)
 
 namespace {
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // What Qt's own INI format reads from this text, in a file of its own: a
 // QSettings on a file it already knows answers from memory.
 QSettings::SettingsMap readByQt(const QByteArray& text)
@@ -35,7 +23,7 @@ QSettings::SettingsMap readByQt(const QByteArray& text)
     static QTemporaryDir folder;
     static int files = 0;
     const QString path = folder.filePath(QStringLiteral("%1.ini").arg(++files));
-    if (!writeBytes(path, text))
+    if (!testkit::writeFileBytes(path, text))
         return {{QStringLiteral("<not written>"), path}};
     QSettings settings(path, QSettings::IniFormat);
     QSettings::SettingsMap map;
@@ -119,7 +107,7 @@ private slots:
             qt.sync();
             QCOMPARE(qt.status(), QSettings::NoError);
         }
-        const QByteArray expected = fileBytes(path);
+        const QByteArray expected = testkit::fileBytes(path);
         const QByteArray text = settingsFormat::encode(settings);
         QCOMPARE(text, expected);
         // Read back, the settings are what Qt reads from its own text.
@@ -182,14 +170,14 @@ private slots:
         QTemporaryDir scratch;
         const QString path = scratch.filePath(QStringLiteral("config.ini"));
         const QByteArray before("[General]\nserial_com=/dev/ttyUSB0\nzz_last=kept\n");
-        QVERIFY(writeBytes(path, before));
+        QVERIFY(testkit::writeFileBytes(path, before));
 
         QSettings settings(path, settingsFormat::format());
         const QString value(valueSize, QLatin1Char('x'));
         settings.setValue(QStringLiteral("padding"), value);
         settings.sync();
         QCOMPARE(settings.status(), QSettings::AccessError);
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(testkit::fileBytes(path), before);
         QCOMPARE(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"config.ini"});
         QCOMPARE(settings.value(QStringLiteral("padding")).toString(), value);
         QCOMPARE(settings.value(QStringLiteral("zz_last")).toString(), QStringLiteral("kept"));
@@ -198,7 +186,7 @@ private slots:
         settings.setValue(QStringLiteral("padding"), QStringLiteral("short"));
         QSettings fresh(path, settingsFormat::format());
         QCOMPARE(fresh.status(), QSettings::NoError);
-        const QSettings::SettingsMap stored = readByQt(fileBytes(path));
+        const QSettings::SettingsMap stored = readByQt(testkit::fileBytes(path));
         QCOMPARE(stored.value(QStringLiteral("padding")).toString(), QStringLiteral("short"));
         QCOMPARE(stored.value(QStringLiteral("zz_last")).toString(), QStringLiteral("kept"));
     }

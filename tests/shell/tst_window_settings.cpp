@@ -26,8 +26,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -35,35 +33,9 @@ enum class Fault { None, ReadOnlyFile, FolderIsFile, FileSizeLimit };
 
 const QString legacyPassword = QStringLiteral("legacy-secret");
 
-// Root writes to any file; without this capability a read-only file
-// refuses root too.
-bool dropFileWriteOverride()
-{
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (::syscall(SYS_capget, &header, data) != 0)
-        return false;
-    const quint32 bit = 1u << CAP_DAC_OVERRIDE;
-    data[0].effective &= ~bit;
-    data[0].permitted &= ~bit;
-    return ::syscall(SYS_capset, &header, data) == 0;
-}
-
 QString settingsFolder()
 {
     return QFileInfo(platformPaths::settingsFile()).path();
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 bool applyFault(Fault fault)
@@ -73,7 +45,7 @@ bool applyFault(Fault fault)
         return QFile::setPermissions(platformPaths::settingsFile(),
             QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     case Fault::FolderIsFile:
-        return QDir(settingsFolder()).removeRecursively() && writeBytes(settingsFolder(), "not a folder\n");
+        return QDir(settingsFolder()).removeRecursively() && testkit::writeFileBytes(settingsFolder(), "not a folder\n");
     case Fault::None:
     case Fault::FileSizeLimit:
         break;
@@ -155,7 +127,7 @@ class tst_WindowSettings : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dropFileWriteOverride());
+        QVERIFY(testkit::dropFileAccessOverride());
         // Before any file size limit, which its configuration would meet.
         QVERIFY(broker.start());
         pty = std::make_unique<testkit::PtyPair>();
@@ -168,7 +140,7 @@ private slots:
         // The account moves a remembered password out of a file it cannot
         // rewrite, before the log view exists.
         QVERIFY(QDir().mkpath(settingsFolder()));
-        QVERIFY(writeBytes(platformPaths::settingsFile(), "[General]\npassword_name=" + legacyPassword.toUtf8() + "\n"));
+        QVERIFY(testkit::writeFileBytes(platformPaths::settingsFile(), "[General]\npassword_name=" + legacyPassword.toUtf8() + "\n"));
         QVERIFY(applyFault(Fault::ReadOnlyFile));
         window = new MainWindow;
         messagesAtStart = logMessages();
@@ -207,7 +179,7 @@ private slots:
         QCOMPARE(credentialStore::read(AccountLogin::passwordEntry(), &stored), credentialStore::Result::Ok);
         QCOMPARE(stored, legacyPassword);
         // The removal was pending and went out with the first save that worked.
-        QVERIFY(!fileBytes(platformPaths::settingsFile()).contains("password_name"));
+        QVERIFY(!testkit::fileBytes(platformPaths::settingsFile()).contains("password_name"));
     }
 
     // The serial row, the MQTT dialog and the account share one file and
@@ -238,8 +210,8 @@ private slots:
             }
         }
         QVERIFY(applyFault(fault));
-        const QByteArray storedBefore = fileBytes(platformPaths::settingsFile());
-        const QByteArray folderBefore = fileBytes(settingsFolder());
+        const QByteArray storedBefore = testkit::fileBytes(platformPaths::settingsFile());
+        const QByteArray folderBefore = testkit::fileBytes(settingsFolder());
 
         QVERIFY(openPort());
         QVERIFY(pressConnect());
@@ -248,12 +220,12 @@ private slots:
         QCOMPARE(failureLines(logMessages()), expectedLines(lines));
         verifyChoicesInUse();
         if (lines == 0) {
-            const QByteArray stored = fileBytes(platformPaths::settingsFile());
+            const QByteArray stored = testkit::fileBytes(platformPaths::settingsFile());
             QVERIFY2(stored.contains(QFile::encodeName(pty->slavePath())) && stored.contains("lab_mqtt_port"),
                 stored.constData());
         } else {
-            QCOMPARE(fileBytes(platformPaths::settingsFile()), storedBefore);
-            QCOMPARE(fileBytes(settingsFolder()), folderBefore);
+            QCOMPARE(testkit::fileBytes(platformPaths::settingsFile()), storedBefore);
+            QCOMPARE(testkit::fileBytes(settingsFolder()), folderBefore);
         }
         QVERIFY(pressConnect());
         QCOMPARE(failureLines(logMessages()), expectedLines(lines));
@@ -278,7 +250,7 @@ private slots:
         QVERIFY(removeFaults());
         QVERIFY(pressConnect());
         QCOMPARE(failureLines(logMessages()), expectedLines(1));
-        const QByteArray stored = fileBytes(platformPaths::settingsFile());
+        const QByteArray stored = testkit::fileBytes(platformPaths::settingsFile());
         QVERIFY2(stored.contains(QFile::encodeName(pty->slavePath())) && stored.contains("lab_mqtt_port"),
             stored.constData());
 
