@@ -24,8 +24,6 @@ class GatewaySimulator {
 public:
     explicit GatewaySimulator(GatewayModel model);
 
-    GatewayModel model() const { return m_model; }
-
     // The reply to one request; empty when the gateway stays silent.
     QByteArray answer(const QByteArray& request);
     std::function<QByteArray(const QByteArray&)> answerer()
