@@ -427,11 +427,7 @@ private slots:
     void shortProgramWriteIsRefused()
     {
         QFETCH(int, size);
-        if (!testkit::underFileSizeLimit()) {
-            QString output;
-            QVERIFY2(testkit::rerunUnderFileSizeLimit(2048, &output), qPrintable(output));
-            return;
-        }
+        TESTKIT_RUN_UNDER_FILE_SIZE_LIMIT(2048);
 
         const QByteArray program(size, 'P');
         const QByteArray previous(1000, 'o');

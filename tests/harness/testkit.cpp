@@ -459,6 +459,18 @@ bool dropFileAccessOverride()
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
+QStringList logEntries(const QString& logText)
+{
+    static const QLatin1String prefixEnd(" - (set-65): ");
+    QStringList entries;
+    for (const QString& line : logText.split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(prefixEnd);
+        if (at >= 0)
+            entries.append(line.mid(at + prefixEnd.size()));
+    }
+    return entries;
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);

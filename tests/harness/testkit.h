@@ -37,6 +37,10 @@ bool rerunUnderFileSizeLimit(qint64 limitBytes, QString* output, int timeoutMs =
 // True in such a child, where it has applied the limit.
 bool underFileSizeLimit();
 
+// The entries of a log tab's text, each without its "<time> - (set-65): "
+// prefix; lines without the prefix (an entry's further lines) are left out.
+QStringList logEntries(const QString& logText);
+
 // Root writes to any file and into any folder; without CAP_DAC_OVERRIDE a
 // read-only file or folder refuses root too. True when it is dropped.
 bool dropFileAccessOverride();
@@ -170,3 +174,14 @@ private:
 };
 
 }
+
+// Outside a file-size-limit child, runs the current test function there under
+// limitBytes and returns with its verdict; inside, the function goes on.
+#define TESTKIT_RUN_UNDER_FILE_SIZE_LIMIT(limitBytes)                                                                  \
+    do {                                                                                                               \
+        if (!testkit::underFileSizeLimit()) {                                                                          \
+            QString childOutput;                                                                                       \
+            QVERIFY2(testkit::rerunUnderFileSizeLimit((limitBytes), &childOutput), qPrintable(childOutput));           \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (false)

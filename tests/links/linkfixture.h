@@ -140,14 +140,7 @@ public:
 // The log tab's entries without their time prefix.
 inline QStringList logMessages()
 {
-    QStringList messages;
-    const QStringList lines = logDisplay_ui->plainTextEdit->toPlainText().split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        const int at = line.indexOf(QLatin1String(" - (set-65): "));
-        if (at >= 0)
-            messages.append(line.mid(at + 13));
-    }
-    return messages;
+    return testkit::logEntries(logDisplay_ui->plainTextEdit->toPlainText());
 }
 
 }

@@ -2,6 +2,7 @@
 #include "common/logdisplay.h"
 #include "link/mymqttconfig.h"
 #include "platform/appsettings.h"
+#include "testkit.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -17,10 +18,9 @@ namespace {
 QStringList passwordNotices(const LogDisplay& log)
 {
     QStringList entries;
-    for (const QString& line : log.plainTextEdit->toPlainText().split(QLatin1Char('\n'))) {
-        const int at = line.indexOf(QLatin1String(" - (set-65): "));
-        if (at >= 0 && line.mid(at + 13).startsWith(QStringLiteral("MQTT密码")))
-            entries << line.mid(at + 13);
+    for (const QString& entry : testkit::logEntries(log.plainTextEdit->toPlainText())) {
+        if (entry.startsWith(QStringLiteral("MQTT密码")))
+            entries << entry;
     }
     return entries;
 }

@@ -13,6 +13,16 @@
 
 namespace formrows {
 
+// The model's position in the registry, -1 when it has none.
+inline int positionOf(const QString& model)
+{
+    for (int position = 0; position < deviceModelList.size(); ++position) {
+        if (deviceModelList.at(position).modelName == model)
+            return position;
+    }
+    return -1;
+}
+
 inline itemUnit_ts* row(int position, const QString& key)
 {
     for (itemUnit_ts& item : deviceModelList[position].paramsList) {

@@ -10,7 +10,6 @@
 #include "tools/modsim/ptymodule.h"
 #include "tracecapture.h"
 
-#include <QMap>
 #include <QPushButton>
 #include <QStringList>
 #include <QtTest>
@@ -21,12 +20,7 @@ namespace modulebench {
 inline const QStringList familyModels{"RM1102", "RM1102_NEW", "RM1104", "RM1104_CB", "RM1201", "RM0403",
     "RM0706_NEW", "RM0605"};
 
-inline int positionOf(const QString& model)
-{
-    static const QMap<QString, int> positions{{"RM1102", 1}, {"RM1102_NEW", 2}, {"RM1104", 4}, {"RM1201", 5},
-        {"RM0403", 6}, {"RM0706_NEW", 8}, {"RM0605", 9}, {"RM1104_CB", 28}};
-    return positions.value(model, -1);
-}
+using formrows::positionOf;
 
 class Bench {
 public:

@@ -509,13 +509,7 @@ void TestCountdownWindow::typedPacketNotHexRefused()
 
     press("gat_recv");
     QCOMPARE(row("gat_recv")->pushButton->text(), idle);
-    QStringList entries;
-    for (const QString& line : logText().split(QLatin1Char('\n'))) {
-        const int at = line.indexOf(QLatin1String(" - (set-65): "));
-        if (at >= 0)
-            entries << line.mid(at + 13);
-    }
-    QCOMPARE(entries, QStringList{"GAT报文不是十六进制数据"});
+    QCOMPARE(testkit::logEntries(logText()), QStringList{"GAT报文不是十六进制数据"});
     QVERIFY(!logText().contains(QLatin1String("------------")));
     QVERIFY(toBoards.isEmpty());
 }

@@ -56,15 +56,6 @@ Kind kindOf(const QString& model)
     return Kind::Module;
 }
 
-int positionOf(const QString& model)
-{
-    for (int position = 0; position < deviceModelList.size(); ++position) {
-        if (deviceModelList.at(position).modelName == model)
-            return position;
-    }
-    return -1;
-}
-
 enum class Press { PushButton, RowRead, RowSet };
 
 // The status reports of a press the device accepts.
@@ -265,7 +256,7 @@ void TestSimRoundTrip::choose(const QString& model)
     const QList<QListWidgetItem*> items = listWidget_list->findItems(model, Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
     listWidget_list->setCurrentItem(items.first());
-    QCOMPARE(widget_currend, deviceModelList.at(positionOf(model)).formWidget);
+    QCOMPARE(widget_currend, deviceModelList.at(formrows::positionOf(model)).formWidget);
 }
 
 void TestSimRoundTrip::press(QPushButton* button, const QString& what, const QStringList& statuses, bool sends)
@@ -339,7 +330,7 @@ void TestSimRoundTrip::readThenSetUnchanged()
     QFETCH(QStringList, sets);
     QFETCH(int, rowPresses);
     QFETCH(int, channel);
-    const int position = positionOf(model);
+    const int position = formrows::positionOf(model);
     QVERIFY2(position >= 0, qPrintable(model + " is not in the catalogue"));
     const Kind kind = kindOf(model);
     play(model);

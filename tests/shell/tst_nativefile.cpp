@@ -212,22 +212,14 @@ private slots:
         QFETCH(int, valueSize);
         QFETCH(bool, folderReadOnly);
         QFETCH(bool, result);
-        if (!testkit::underFileSizeLimit()) {
-            QString output;
-            QVERIFY2(testkit::rerunUnderFileSizeLimit(2048, &output), qPrintable(output));
-            return;
-        }
+        TESTKIT_RUN_UNDER_FILE_SIZE_LIMIT(2048);
 
         QTemporaryDir scratch;
         const QString folder = scratch.filePath(QStringLiteral("NOVIR-LOADER"));
         QVERIFY(QDir().mkdir(folder));
         const QString path = folder + QStringLiteral("/") + fileName;
         const QByteArray before = QStringLiteral("{\n    \"APP_TITLE\": \"现场工具\"\n}\n").toUtf8();
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QCOMPARE(file.write(before), qint64(before.size()));
-        }
+        QVERIFY(testkit::writeFileBytes(path, before));
         FolderModeGuard guard{QFile::encodeName(folder)};
         if (folderReadOnly) {
             QCOMPARE(::chmod(guard.path.constData(), 0555), 0);
@@ -237,9 +229,7 @@ private slots:
 
         const QString value(valueSize, QLatin1Char('x'));
         QCOMPARE(NativeFile::writeItem(folder, fileName, QStringLiteral("UPDATE_INFOR"), value), result);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray after = file.readAll();
+        const QByteArray after = testkit::fileBytes(path);
         if (result)
             QVERIFY(after.contains(value.toUtf8()) && after.contains("APP_TITLE"));
         else

@@ -162,11 +162,7 @@ private slots:
     void shortWriteLeavesTheFileWhole()
     {
         QFETCH(int, valueSize);
-        if (!testkit::underFileSizeLimit()) {
-            QString output;
-            QVERIFY2(testkit::rerunUnderFileSizeLimit(2048, &output), qPrintable(output));
-            return;
-        }
+        TESTKIT_RUN_UNDER_FILE_SIZE_LIMIT(2048);
         QTemporaryDir scratch;
         const QString path = scratch.filePath(QStringLiteral("config.ini"));
         const QByteArray before("[General]\nserial_com=/dev/ttyUSB0\nzz_last=kept\n");

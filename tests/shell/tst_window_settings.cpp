@@ -67,13 +67,7 @@ bool removeFaults()
 
 QStringList logMessages()
 {
-    QStringList messages;
-    for (const QString& line : logDisplay_ui->plainTextEdit->toPlainText().split(QLatin1Char('\n'))) {
-        const int at = line.indexOf(QLatin1String(" - (set-65): "));
-        if (at >= 0)
-            messages.append(line.mid(at + 13));
-    }
-    return messages;
+    return testkit::logEntries(logDisplay_ui->plainTextEdit->toPlainText());
 }
 
 QStringList failureLines(const QStringList& messages)
@@ -203,11 +197,7 @@ private slots:
             auto settings = openAppSettings();
             settings->setValue(QStringLiteral("padding"), QString(6000, QLatin1Char('p')));
             QVERIFY(saveAppSettings(*settings));
-            if (!testkit::underFileSizeLimit()) {
-                QString output;
-                QVERIFY2(testkit::rerunUnderFileSizeLimit(4096, &output), qPrintable(output));
-                return;
-            }
+            TESTKIT_RUN_UNDER_FILE_SIZE_LIMIT(4096);
         }
         QVERIFY(applyFault(fault));
         const QByteArray storedBefore = testkit::fileBytes(platformPaths::settingsFile());
