@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <cstring>
+
 namespace settingsFormat {
 namespace {
 
@@ -282,7 +284,8 @@ void chopTrailingBlanks(QString& text, int limit)
 
 // The value text between from and to: escapes resolved, quotes removed,
 // blanks around unquoted parts dropped. Unquoted commas make it a list.
-bool unescapedValue(const QByteArray& text, int from, int to, QString& single, QStringList& list)
+// Bytes outside escapes are UTF-8 or Latin-1.
+bool unescapedValue(const QByteArray& text, int from, int to, bool utf8, QString& single, QStringList& list)
 {
     bool isList = false;
     bool inQuotes = false;
@@ -387,7 +390,11 @@ bool unescapedValue(const QByteArray& text, int from, int to, QString& single, Q
         int j = i + 1;
         while (j < to && text.at(j) != '\\' && text.at(j) != '"' && text.at(j) != ',')
             ++j;
-        single += QString::fromLatin1(text.constData() + i, j - i);
+        // Run by run, as Qt reads it: a byte-order mark at a run's start is dropped.
+        if (utf8)
+            single += QString::fromUtf8(text.constData() + i, j - i);
+        else
+            single += QString::fromLatin1(text.constData() + i, j - i);
         i = j;
     }
     if (!partQuoted && chopAtEnd)
@@ -473,14 +480,17 @@ QVariant variantOf(const QStringList& items)
     return strings;
 }
 
+const char byteOrderMark[] = "\xEF\xBB\xBF";
+
 // The sections of the text by name ("" for [General], else the name and
-// "/"), each with its lines; a name given twice gathers both parts.
+// "/"), each with its lines; a name given twice gathers both parts. A
+// byte-order mark hides no section line but stays in the lines before it.
 QMap<QString, QByteArray> sectionsOf(const QByteArray& text)
 {
     QMap<QString, QByteArray> sections;
     QString current;
     int currentFrom = 0;
-    int pos = 0;
+    int pos = text.startsWith(byteOrderMark) ? int(sizeof byteOrderMark - 1) : 0;
     Line line;
     const auto closeSection = [&](int end) {
         QByteArray& lines = sections[current];
@@ -492,10 +502,11 @@ QMap<QString, QByteArray> sectionsOf(const QByteArray& text)
         if (text.at(line.start) != '[')
             continue;
         closeSection(line.start);
-        const int close = text.indexOf(']', line.start);
-        const QByteArray name = (close == -1 || close >= line.start + line.length)
-            ? text.mid(line.start + 1, line.length - 1).trimmed()
-            : text.mid(line.start + 1, close - line.start - 1).trimmed();
+        // Within the line: unclosed section lines must not each scan the rest of the text.
+        const char* from = text.constData() + line.start;
+        const auto* close = static_cast<const char*>(std::memchr(from, ']', size_t(line.length)));
+        const QByteArray name = close ? text.mid(line.start + 1, int(close - from) - 1).trimmed()
+                                      : text.mid(line.start + 1, line.length - 1).trimmed();
         if (name.compare("general", Qt::CaseInsensitive) == 0) {
             current.clear();
         } else {
@@ -570,6 +581,8 @@ QByteArray encode(const QSettings::SettingsMap& settings)
 QSettings::SettingsMap decode(const QByteArray& text)
 {
     QSettings::SettingsMap settings;
+    // As in Qt, a byte-order mark makes values UTF-8 but not keys or section names.
+    const bool utf8 = text.startsWith(byteOrderMark);
     const QMap<QString, QByteArray> sections = sectionsOf(text);
     for (auto section = sections.constBegin(); section != sections.constEnd(); ++section) {
         const QByteArray& lines = section.value();
@@ -585,7 +598,7 @@ QSettings::SettingsMap decode(const QByteArray& text)
             const QString key = section.key() + unescapedKey(lines, line.start, keyEnd);
             QString single;
             QStringList list;
-            const bool isList = unescapedValue(lines, line.equals + 1, line.start + line.length, single, list);
+            const bool isList = unescapedValue(lines, line.equals + 1, line.start + line.length, utf8, single, list);
             settings.insert(key, isList ? variantOf(list) : variantOf(single));
         }
     }

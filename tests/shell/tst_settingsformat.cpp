@@ -140,6 +140,39 @@ private slots:
         QTest::newRow("raw UTF-8 bytes") << QByteArray("a=\xe4\xb8\xad\n");
         QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf[General]\na=1\n");
         QTest::newRow("duplicate key") << QByteArray("a=1\na=2\n");
+        // After a byte-order mark values are UTF-8, keys and section names not.
+        QTest::newRow("byte order mark, named section")
+            << QByteArray("\xef\xbb\xbf[serial]\nserial_com=/dev/ttyUSB0\n");
+        QTest::newRow("byte order mark, UTF-8 value")
+            << QByteArray("\xef\xbb\xbf[General]\nname=\xe4\xb8\xad\xe6\x96\x87\n");
+        QTest::newRow("byte order mark, UTF-8 key and section")
+            << QByteArray("\xef\xbb\xbf[\xe4\xb8\xad]\n\xe6\x96\x87=\xe4\xb8\xad\n");
+        QTest::newRow("byte order mark, UTF-8 value parts")
+            << QByteArray("\xef\xbb\xbf[General]\n"
+                          "a=\"\xe4\xb8\xad, x\"\n"                           // quoted
+                          "b=\xe4\xb8\xad ,\xe6\x96\x87\n"                    // list
+                          "c=@ByteArray(\xe4\xb8\xad)\n"                      // bytes beyond Latin-1
+                          "d=\xe4\\x41\xb8\xad\n"                             // cut by an escape
+                          "e=\xff\xfe\xed\xa0\x80\xc0\xaf\n"                  // not UTF-8
+                          "f=\xe4\"\xb8\xad\"\n"                              // cut by a quote
+                          "g=\xef\xbb\xbfz\n"                                 // a mark at the start
+                          "h=\"\xef\xbb\xbfq\"\n"                             // after a quote
+                          "i=a\xef\xbb\xbf\n"                                 // inside
+                          "j=\\x4e2d\xc3\xa9\n");                             // escape and raw text
+        QTest::newRow("byte order mark, keys without section") << QByteArray("\xef\xbb\xbf" "a=1\nb=\xc3\xa9\n");
+        QTest::newRow("byte order mark, blanks before section") << QByteArray("\xef\xbb\xbf \t[s]\nk=1\n");
+        QTest::newRow("byte order mark, comment before section") << QByteArray("\xef\xbb\xbf;[x]\n[s]\nk=1\n");
+        QTest::newRow("byte order mark twice") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf[s]\nk=\xc3\xa9\n");
+        QTest::newRow("byte order mark in the middle") << QByteArray("a=1\n\xef\xbb\xbf[s]\nb=\xc3\xa9\n");
+        QTest::newRow("only a byte order mark") << QByteArray("\xef\xbb\xbf");
+        // A section line's "]" counts only within its own line.
+        QTest::newRow("unclosed section lines") << QByteArray("[ab\n[ab\n[ab\n");
+        QTest::newRow("unclosed sections with keys") << QByteArray("[ab\nx=1\n[cd\ny=2\n[ab\nz=3\n");
+        QTest::newRow("] on a later line") << QByteArray("[ab\nx=1\n]\ny=2\n");
+        QTest::newRow("] in a later value") << QByteArray("[ab\nx=a]b\n[cd]\ny=2\n");
+        QTest::newRow("section line held open by a quote") << QByteArray("[a\"b\n]\"\nx=1\n");
+        QTest::newRow("section line continued by an escape") << QByteArray("[a\\\nb]c\nx=1\n");
+        QTest::newRow("unclosed quote before a section") << QByteArray("a=\"open\n[s]\nb=2\n");
     }
 
     void readsWhatQtReads()
@@ -147,6 +180,31 @@ private slots:
         QFETCH(QByteArray, text);
         const QString why = difference(settingsFormat::decode(text), readByQt(text));
         QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    // The save after a read keeps every key in its section and every text,
+    // for our reader and for Qt's.
+    void saveKeepsWhatWasRead_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("byte order mark, named section")
+            << QByteArray("\xef\xbb\xbf[serial]\nserial_com=/dev/ttyUSB0\n");
+        QTest::newRow("byte order mark, UTF-8 value")
+            << QByteArray("\xef\xbb\xbf[General]\nname=\xe4\xb8\xad\xe6\x96\x87\n");
+        QTest::newRow("byte order mark, keys without section") << QByteArray("\xef\xbb\xbf" "a=1\n[s]\nb=\xc3\xa9\n");
+        QTest::newRow("unclosed sections with keys") << QByteArray("[ab\nx=1\n[cd\ny=2\n[ab\nz=3\n");
+        QTest::newRow("section given twice") << QByteArray("[a]\nx=1\n[b]\ny=2\n[a]\nz=3\n");
+    }
+
+    void saveKeepsWhatWasRead()
+    {
+        QFETCH(QByteArray, text);
+        const QSettings::SettingsMap read = readByQt(text);
+        const QByteArray saved = settingsFormat::encode(settingsFormat::decode(text));
+        QString why = difference(settingsFormat::decode(saved), read);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        why = difference(readByQt(saved), read);
+        QVERIFY2(why.isEmpty(), qPrintable("read by Qt: " + why));
     }
 
     // The file system takes only part of the new text: the write fails, the
