@@ -14,6 +14,12 @@
 namespace {
 int connectDeadlineMs = 10000;
 
+MqttClient::EndpointPolicy& endpointPolicy()
+{
+    static MqttClient::EndpointPolicy policy;
+    return policy;
+}
+
 int keepAliveInRange(int seconds)
 {
     return qBound(5, seconds, 65535);
@@ -23,6 +29,11 @@ int keepAliveInRange(int seconds)
 void MqttClient::setConnectDeadlineMs(int ms)
 {
     connectDeadlineMs = ms;
+}
+
+void MqttClient::setEndpointPolicy(EndpointPolicy policy)
+{
+    endpointPolicy() = std::move(policy);
 }
 
 MqttClient::MqttClient(QObject* parent)
@@ -99,6 +110,12 @@ void MqttClient::startSession(const QString& address)
     const auto fail = [this, session](const char* reason) {
         QMetaObject::invokeMethod(this, [this, session, reason] { endSession(session, reason); }, Qt::QueuedConnection);
     };
+    const EndpointPolicy& policy = endpointPolicy();
+    if (policy && !policy(address, m_options.port)) {
+        qDebug().noquote() << QStringLiteral("mqtt connection to %1:%2 not allowed").arg(address).arg(m_options.port);
+        fail("connect failed");
+        return;
+    }
     const QByteArray clientId = m_options.clientId.toUtf8();
     m_mosq = mosquitto_new(clientId.isEmpty() ? nullptr : clientId.constData(), true, this);
     if (!m_mosq) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 struct mosquitto;
 class QSocketNotifier;
@@ -44,6 +45,13 @@ public:
 
     // How long a connection may take until the broker accepts it.
     static void setConnectDeadlineMs(int ms);
+
+    // Whether a connection to this address (or, with TLS, host name) and
+    // port may be tried; one that may not ends as a refused connect does.
+    // Unset, every one may: the test programs keep theirs to the brokers
+    // they started.
+    using EndpointPolicy = std::function<bool(const QString& address, quint16 port)>;
+    static void setEndpointPolicy(EndpointPolicy policy);
 
 signals:
     void connected(bool sessionPresent);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QMutex>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -34,7 +35,42 @@ quint16 freeLoopbackPort()
         return 0;
     const quint16 port = server.serverPort();
     server.close();
+    allowBrokerPort(port);
     return port;
+}
+
+// ---- broker endpoints ----
+
+namespace {
+struct BrokerEndpoints {
+    QSet<quint16> owned;
+    QStringList refused;
+};
+
+BrokerEndpoints& brokerEndpoints()
+{
+    static BrokerEndpoints endpoints;
+    return endpoints;
+}
+}
+
+void allowBrokerPort(quint16 port)
+{
+    brokerEndpoints().owned.insert(port);
+}
+
+bool brokerEndpointAllowed(const QString& address, quint16 port)
+{
+    const bool loopback = address == QLatin1String("localhost") || QHostAddress(address).isLoopback();
+    if (loopback && brokerEndpoints().owned.contains(port))
+        return true;
+    brokerEndpoints().refused.append(QStringLiteral("%1:%2").arg(address).arg(port));
+    return false;
+}
+
+QStringList refusedBrokerEndpoints()
+{
+    return brokerEndpoints().refused;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs)
@@ -228,6 +264,13 @@ bool MosquittoBroker::start(bool keepPort)
         probe.connectToHost(QHostAddress::LocalHost, m_port);
         return probe.waitForConnected(50);
     }, 10000, 20) && m_process->state() == QProcess::Running;
+}
+
+bool MosquittoBroker::startOnPort(quint16 port)
+{
+    m_port = port;
+    allowBrokerPort(port);
+    return start(true);
 }
 
 void MosquittoBroker::stop()

@@ -20,8 +20,18 @@ class QTcpSocket;
 
 namespace testkit {
 
-// A TCP port on 127.0.0.1 that was free when asked for.
+// A TCP port on 127.0.0.1 that was free when asked for; the test program's
+// MQTT clients may connect to it.
 quint16 freeLoopbackPort();
+
+// The test program's MQTT clients connect only to loopback ports it started
+// a listener on (those of freeLoopbackPort() and those allowed here), never
+// to a broker of the machine's own such as 127.0.0.1:1883: any other
+// endpoint ends as a refused connect, and is recorded.
+void allowBrokerPort(quint16 port);
+bool brokerEndpointAllowed(const QString& address, quint16 port);
+// The endpoints refused so far, as "address:port".
+QStringList refusedBrokerEndpoints();
 
 // Runs the event loop until condition() holds or timeoutMs passes; returns
 // the last value of condition(). The condition is checked whenever an event
@@ -86,6 +96,8 @@ public:
     // Starts the broker (on a new free port unless keepPort and it ran
     // before) and waits until it accepts connections.
     bool start(bool keepPort = false);
+    // The same on the given port, which the test program then owns.
+    bool startOnPort(quint16 port);
     void stop();
     bool isRunning() const;
     quint16 port() const { return m_port; }

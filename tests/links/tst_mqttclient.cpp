@@ -181,6 +181,7 @@ private slots:
         if (silentPeer) {
             QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
             port = silent.serverPort();
+            testkit::allowBrokerPort(port);
             connect(&silent, &QTcpServer::newConnection, [&] { accepted.append(silent.nextPendingConnection()); });
         }
         MqttClient::setConnectDeadlineMs(1500);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 #include <memory>
 
@@ -46,18 +47,13 @@ class tst_MqttDialog : public QObject {
         return testkit::waitUntil([&] { return dialog.mqttConnected == state; }, 10000);
     }
 
-    // With nothing stored the dialog connects to 127.0.0.1:1883 at start, where
-    // a developer machine may run a broker of its own (Debian starts one with
-    // the package): the attempt is waited out and such a connection ended, so
-    // that the next Connect connects instead of acting as Disconnect.
+    // With nothing stored the dialog connects to 127.0.0.1:1883 at start; the
+    // test program keeps it from a broker it did not start there, and the
+    // refused attempt is waited out before the test's own Connect.
     static bool leaveStartupConnection(MyMqttConfig& dialog)
     {
-        if (!testkit::waitUntil([&] { return dialog.m_client->state() != MqttClient::Connecting; }, 10000))
-            return false;
-        if (!dialog.mqttConnected)
-            return true;
-        dialog.m_client->disconnectFromHost();
-        return waitConnected(dialog, false);
+        return testkit::waitUntil([&] { return dialog.m_client->state() != MqttClient::Connecting; }, 10000)
+            && !dialog.mqttConnected;
     }
 
     // A second client that publishes on the six topics of a gateway and, last,
@@ -152,6 +148,26 @@ private slots:
         QCOMPARE(dialog.pushButton_mqtt_subscribe->text(), QStringLiteral("订阅"));
         QCOMPARE(dialog.mqttDialog->windowTitle(), QStringLiteral("mqtt"));
         QCOMPARE(dialog.mqttDialog->maximumWidth(), 900);
+        QVERIFY(leaveStartupConnection(dialog));
+        QVERIFY(testkit::refusedBrokerEndpoints().contains(QStringLiteral("127.0.0.1:1883")));
+    }
+
+    // The start-up connection with nothing stored, against a broker of the
+    // test's own on the default address: the empty gateway ID's six topics.
+    void nothingStoredConnectsToTheDefaultBroker()
+    {
+        {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress::LocalHost, 1883))
+                QSKIP("127.0.0.1:1883 is taken by a program this test did not start");
+        }
+        broker = std::make_unique<testkit::MosquittoBroker>();
+        QVERIFY(broker->startOnPort(1883));
+        MyMqttConfig dialog;
+        QVERIFY(waitConnected(dialog));
+        QCOMPARE(dialog.brokerAddress(), QStringLiteral("127.0.0.1:1883"));
+        QCOMPARE(dialog.pushButton_mqtt_subscribe->text(), QStringLiteral("取消订阅"));
+        QCOMPARE(topicsReachingDialog(dialog, QString()), sixTopics(QString()));
     }
 
     void brokerAddressCommasBecomePoints_data()
