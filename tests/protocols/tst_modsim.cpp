@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cstdio>
 #include <mosquitto.h>
 
 using namespace modsim;
@@ -90,9 +91,14 @@ class ModsimProgram {
 public:
     explicit ModsimProgram(const QStringList& arguments)
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
             m_output += m_process.readAllStandardOutput();
+        });
+        // Kept for the cases that check it, and still shown in the test's log.
+        QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] {
+            const QByteArray errors = m_process.readAllStandardError();
+            m_errors += errors;
+            std::fwrite(errors.constData(), 1, size_t(errors.size()), stderr);
         });
         m_process.start(QStringLiteral(MODSIM_PROGRAM), arguments);
     }
@@ -116,11 +122,31 @@ public:
         return testkit::waitUntil([&] { return m_output.contains(text); });
     }
     QByteArray output() const { return m_output; }
+    bool waitForErrors(const QByteArray& text)
+    {
+        return testkit::waitUntil([&] { return m_errors.contains(text); });
+    }
+    QByteArray errors() const { return m_errors; }
+    // Lines typed on its standard input.
+    void type(const QByteArray& lines) { m_process.write(lines); }
+    // Whether it ended by itself, having printed everything.
+    bool waitForExit()
+    {
+        return testkit::waitUntil([this] { return m_process.state() == QProcess::NotRunning; });
+    }
 
 private:
     QProcess m_process;
     QByteArray m_output;
+    QByteArray m_errors;
 };
+
+// What modsim --help prints.
+QString helpText()
+{
+    ModsimProgram modsim({"--help"});
+    return modsim.waitForExit() ? QString::fromUtf8(modsim.output()) : QString();
+}
 
 // Whether a reply is complete: the expected bytes' count, or one whole JSON
 // text when JSON is expected.
@@ -160,6 +186,10 @@ private slots:
     void program_data();
     void program();
     void programGatewayThroughBroker();
+    void help_data();
+    void help();
+    void programBoardTraffic_data();
+    void programBoardTraffic();
 };
 
 void TestModuleSimulator::answers_data()
@@ -372,6 +402,68 @@ void TestModuleSimulator::programGatewayThroughBroker()
     tool.publish("thing/G9/gw/config/get", gatewayRead("deviceInfor"));
     QVERIFY(testkit::waitUntil([&] { return tool.messages().size() == 1; }, 5000));
     QCOMPARE(QJsonDocument::fromJson(tool.messages().first()), QJsonDocument::fromJson(deviceInforReply));
+}
+
+void TestModuleSimulator::help_data()
+{
+    QTest::addColumn<QStringList>("fragments");
+    QTest::newRow("where the commands are read") << QStringList{"standard input with --model RM1104_CD only"};
+    QTest::newRow("sign") << QStringList{"sign <address> <P|V> <R|Y|G|W> <count>", "P motor vehicles, V pedestrians",
+        "red, yellow, green or white"};
+    QTest::newRow("gat") << QStringList{"gat <colour 0-3> <flash 0|1> <address1> <address2> <count>",
+        "0 black, 1 green, 2 yellow, 3 red", "0 steady, 1 flashing", "address, 0-31", "0-255"};
+    QTest::newRow("raw") << QStringList{"raw <hex>", "the bytes in hexadecimal"};
+}
+
+void TestModuleSimulator::help()
+{
+    QFETCH(QStringList, fragments);
+    const QString help = helpText();
+    QVERIFY(help.contains(QLatin1String("--model <code>")));
+    for (const QString& fragment : fragments)
+        QVERIFY2(help.contains(fragment), qPrintable(fragment + QLatin1String(" not in:\n") + help));
+}
+
+// RM1104_CD's standard input: a command is sent on the port; a line that is
+// none is answered with the syntax --help gives, and sends nothing.
+void TestModuleSimulator::programBoardTraffic_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("sent"); // empty: refused
+    QTest::newRow("red, flashing, boards 1 and 2 show 30") << QByteArray("gat 3 1 1 2 30") << hex("55aa020f1e171e1a");
+    QTest::newRow("colour beyond 0-3") << QByteArray("gat 4 1 1 2 30") << QByteArray();
+    QTest::newRow("no such command") << QByteArray("hello 1") << QByteArray();
+}
+
+void TestModuleSimulator::programBoardTraffic()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, sent);
+    ModsimProgram modsim({"--model", "RM1104_CD"});
+    const QString port = modsim.portLine();
+    QVERIFY2(port.startsWith(QLatin1String("/dev/")), qPrintable(port));
+    SerialEnd tool(port);
+    modsim.type(line + '\n');
+    if (!sent.isEmpty()) {
+        QVERIFY2(modsim.waitForOutput("=> " + sent.toHex(' ') + '\n'), modsim.output().constData());
+        QVERIFY(testkit::waitUntil([&] { return tool.received.size() >= sent.size(); }, 5000));
+        QCOMPARE(tool.received.toHex(' '), sent.toHex(' '));
+        return;
+    }
+    QVERIFY2(modsim.waitForErrors("expected: "), modsim.errors().constData());
+    QVERIFY(modsim.waitForErrors("\n"));
+    const QByteArray errors = modsim.errors();
+    const int from = errors.indexOf("expected: ") + int(qstrlen("expected: "));
+    const QStringList syntaxes = QString::fromUtf8(errors.mid(from, errors.indexOf('\n', from) - from)).split(" | ");
+    QCOMPARE(syntaxes.size(), 3);
+    const QString help = helpText();
+    for (const QString& syntax : syntaxes)
+        QVERIFY2(help.contains(QLatin1String("  ") + syntax + QLatin1Char('\n')), qPrintable(syntax));
+    // The port stays quiet: the next command's bytes are the first it gets.
+    modsim.type("raw 01\n");
+    QVERIFY(modsim.waitForOutput("=> 01\n"));
+    QVERIFY(testkit::waitUntil([&] { return !tool.received.isEmpty(); }, 5000));
+    QCOMPARE(tool.received.toHex(' '), QByteArray("01"));
 }
 
 QTEST_GUILESS_MAIN(TestModuleSimulator)

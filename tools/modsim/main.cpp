@@ -71,6 +71,63 @@ struct Device {
     bool textual = false; // JSON and "TTM:" lines are shown as text
 };
 
+// The board traffic RM1104_CD reads on standard input: --help and the answer
+// to a line that is no command both come from this one table.
+struct InputField {
+    const char* name;
+    const char* meaning;
+};
+
+struct InputCommand {
+    const char* syntax;
+    const char* sends;
+    QList<InputField> fields;
+};
+
+const QList<InputCommand>& inputCommands()
+{
+    static const QList<InputCommand> table = {
+        {"sign <address> <P|V> <R|Y|G|W> <count>", "one \"$SIGN\" line",
+            {{"address", "the board's address"},
+                {"P|V", "P motor vehicles, V pedestrians"},
+                {"R|Y|G|W", "red, yellow, green or white"},
+                {"count", "the number the board shows"}}},
+        {"gat <colour 0-3> <flash 0|1> <address1> <address2> <count>",
+            "one GAT frame, a record for each of two boards",
+            {{"colour", "0 black, 1 green, 2 yellow, 3 red"},
+                {"flash", "0 steady, 1 flashing"},
+                {"address1", "the first board's address, 0-31 (low 5 bits sent)"},
+                {"address2", "the second board's address, 0-31 (low 5 bits sent)"},
+                {"count", "the number both boards show, 0-255 (low 8 bits sent)"}}},
+        {"raw <hex>", "these bytes as they are",
+            {{"hex", "the bytes in hexadecimal, blanks allowed (raw 55 aa 00 00)"}}},
+    };
+    return table;
+}
+
+QString inputCommandsHelp()
+{
+    QString text = QStringLiteral("Board traffic, read from standard input with --model RM1104_CD only: one\n"
+                                  "command a line, sent on the serial port as a board would send it.");
+    for (const InputCommand& command : inputCommands()) {
+        text += QStringLiteral("\n  %1\n      %2").arg(QLatin1String(command.syntax), QLatin1String(command.sends));
+        for (const InputField& field : command.fields) {
+            text += QStringLiteral("\n      %1 %2")
+                        .arg(QLatin1String(field.name), -9)
+                        .arg(QLatin1String(field.meaning));
+        }
+    }
+    return text;
+}
+
+QString inputCommandsSyntax()
+{
+    QStringList syntaxes;
+    for (const InputCommand& command : inputCommands())
+        syntaxes << QLatin1String(command.syntax);
+    return syntaxes.join(QStringLiteral(" | "));
+}
+
 // Text with its line ends shown as \r and \n, when the bytes are text;
 // hexadecimal otherwise.
 QByteArray shown(const QByteArray& bytes, bool textual)
@@ -94,7 +151,8 @@ int main(int argc, char** argv)
     for (const OtherModel& model : otherModels())
         codes << QString::fromLatin1(model.code);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated module or gateway on a pseudo-terminal"));
+    parser.setApplicationDescription(
+        QStringLiteral("Simulated module or gateway on a pseudo-terminal.\n\n") + inputCommandsHelp());
     parser.addHelpOption();
     const QCommandLineOption modelOption(QStringLiteral("model"),
         QStringLiteral("Model code: %1.").arg(codes.join(QStringLiteral(", "))), QStringLiteral("code"),
@@ -211,8 +269,7 @@ int main(int argc, char** argv)
         }
     }
 
-    // RM1104_CD: board traffic typed on standard input, one command a line
-    // ("sign 12 P R 30", "gat 3 1 1 2 30", "raw 55 aa 00 00").
+    // RM1104_CD: board traffic typed on standard input (inputCommands()).
     QFile input;
     std::unique_ptr<QSocketNotifier> inputNotifier;
     if (device.countdown && input.open(0, QIODevice::ReadOnly)) {
@@ -225,7 +282,7 @@ int main(int argc, char** argv)
             }
             const std::optional<QByteArray> traffic = modsim::boardTraffic(QString::fromUtf8(line));
             if (!traffic) {
-                err << "expected: sign <address> <P|V> <R|Y|G|W> <count> | gat <colour> <flash> <address1> <address2> <count> | raw <hex>\n";
+                err << "expected: " << inputCommandsSyntax() << "\n";
                 err.flush();
                 return;
             }
