@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
 #include <testkit.h>
@@ -27,6 +28,8 @@ using namespace cloudfixture;
 namespace {
 const QString newer = QStringLiteral("202601010000");
 const QByteArray noFile = "<none>";
+// Records the PID the program gave it beside itself.
+const QByteArray recordingScript = "#!/bin/sh\necho \"$BRIVON_UPDATE_PID\" > \"$(dirname \"$0\")/script-started\"\n";
 
 QByteArray infoReply(const QString& version, const QByteArray& signature = QByteArray())
 {
@@ -81,6 +84,30 @@ private:
     QString script() const { return workDir + QStringLiteral("/restart.sh"); }
     QString marker() const { return workDir + QStringLiteral("/script-started"); }
 
+    // The restart scripts started from the working folder that still run:
+    // the program starts them detached, so only their command line names them.
+    QList<pid_t> runningScripts() const
+    {
+        QList<pid_t> pids;
+        const QByteArray path = QFile::encodeName(script());
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool isPid = false;
+            const pid_t pid = pid_t(entry.toInt(&isPid));
+            // A finished one left unreaped has an empty command line.
+            if (isPid && readFile(QStringLiteral("/proc/%1/cmdline").arg(entry)).split('\0').contains(path))
+                pids << pid;
+        }
+        return pids;
+    }
+
+    void removeWorkFiles()
+    {
+        if (QFileInfo(tempProgram()).isDir())
+            QDir(tempProgram()).removeRecursively();
+        for (const QString& path : {tempProgram(), script(), marker()})
+            QFile::remove(path);
+    }
+
     // Back to the state before any update information arrived.
     void resetAbout()
     {
@@ -130,6 +157,8 @@ private slots:
         QVERIFY(server.listen());
         workDir = base.filePath(QStringLiteral("work dir with blank"));
         QVERIFY(QDir().mkpath(workDir));
+        // As the program sees it, so that script() is the path it starts.
+        workDir = QFileInfo(workDir).canonicalFilePath();
         QVERIFY(QDir::setCurrent(workDir));
         keyFile = base.filePath(QStringLiteral("update-key.pem"));
         signatureCheck::setKeyFile(keyFile);
@@ -161,8 +190,22 @@ private slots:
         server.clearRequests();
         exits.clear();
         QVERIFY(key.writePublicPem(keyFile));
-        for (const QString& path : {tempProgram(), script(), marker()})
-            QFile::remove(path);
+        removeWorkFiles();
+    }
+
+    // Runs after a failed case too: a restart script the case started has
+    // ended before the next case, which would otherwise find its marker.
+    void cleanup()
+    {
+        // The worker case's own exit function refers to its locals.
+        processExit::setExitFunction([this](int status) { exits.append(status); });
+        const bool finished = testkit::waitUntil([this] { return runningScripts().isEmpty(); }, 5000, 20);
+        for (const pid_t pid : runningScripts())
+            ::kill(pid, SIGKILL);
+        const bool ended = testkit::waitUntil([this] { return runningScripts().isEmpty(); }, 5000, 20);
+        removeWorkFiles();
+        QVERIFY2(finished, ended ? "the restart script did not finish within 5 s and was ended"
+                                 : "the restart script did not finish within 5 s and could not be ended");
     }
 
     void promptRules_data()
@@ -300,10 +343,7 @@ private slots:
             workerJoined = mySerialPort_handle->isWorkerJoined();
         });
         const QByteArray program(200, 'P');
-        // The script is waited for below: a shell that read it late would run
-        // the script of a later case.
-        const QByteArray recording = "#!/bin/sh\necho \"$BRIVON_UPDATE_PID\" > \"$(dirname \"$0\")/script-started\"\n";
-        writeFile(script(), recording, true);
+        writeFile(script(), recordingScript, true);
         offerDownload(program);
         QVERIFY(promptShown());
         promptButton("pushButtonUpdate")->click();
@@ -382,9 +422,8 @@ private slots:
         const QByteArray previous(4096, 'x');
         if (existing)
             writeFile(tempProgram(), previous);
-        const QByteArray recording = "#!/bin/sh\necho \"$BRIVON_UPDATE_PID\" > \"$(dirname \"$0\")/script-started\"\n";
         if (scriptKind != "missing")
-            writeFile(script(), recording, scriptKind == "recording");
+            writeFile(script(), recordingScript, scriptKind == "recording");
 
         offerDownload(program, offered);
         QVERIFY(promptShown());

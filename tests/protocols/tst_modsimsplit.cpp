@@ -43,8 +43,7 @@ void TestModsimSplit::ptyRoundTrip()
     QVERIFY(testkit::waitUntil([&] { return tool.received.size() >= 32; }, 5000));
     QCOMPARE(tool.received.size(), 32);
     QVERIFY(decodeParamReply(tool.received, ReplyLayout::Sync32));
-    if (pieces > 0) // back-to-back writes may be read as one piece or two
-        QCOMPARE(tool.arrivals.size(), pieces);
+    QCOMPARE(tool.arrivals.size(), pieces);
     if (pieces == 2)
         QVERIFY(tool.arrivals.last() - tool.arrivals.first() >= splitGapMs - 10);
     QCOMPARE(module.requests(), QList<QByteArray>{request});
