@@ -100,6 +100,12 @@ private:
         return pids;
     }
 
+    // Exits asked for are recorded, and the test program goes on.
+    void recordExits()
+    {
+        processExit::setExitFunction([this](int status) { exits.append(status); });
+    }
+
     void removeWorkFiles()
     {
         if (QFileInfo(tempProgram()).isDir())
@@ -168,7 +174,7 @@ private slots:
         testkit::HttpReply info;
         info.body = infoReply(currentAppVersion);
         server.setReply("/file_infor/get", info);
-        processExit::setExitFunction([this](int status) { exits.append(status); });
+        recordExits();
 
         window = new MainWindow;
         QCOMPARE(server.requests().size(), 1);
@@ -190,7 +196,6 @@ private slots:
         server.clearRequests();
         exits.clear();
         QVERIFY(key.writePublicPem(keyFile));
-        removeWorkFiles();
     }
 
     // Runs after a failed case too: a restart script the case started has
@@ -198,7 +203,7 @@ private slots:
     void cleanup()
     {
         // The worker case's own exit function refers to its locals.
-        processExit::setExitFunction([this](int status) { exits.append(status); });
+        recordExits();
         const bool finished = testkit::waitUntil([this] { return runningScripts().isEmpty(); }, 5000, 20);
         for (const pid_t pid : runningScripts())
             ::kill(pid, SIGKILL);
@@ -347,7 +352,6 @@ private slots:
         offerDownload(program);
         QVERIFY(promptShown());
         promptButton("pushButtonUpdate")->click();
-        processExit::setExitFunction([this](int status) { exits.append(status); });
         QCOMPARE(exits, QList<int>{0});
         QVERIFY(workerJoined);
         QVERIFY(workerEnded);
