@@ -323,6 +323,10 @@ private:
     void pressReads(const RoundTrip& trip, bool again = false);
     // The case's setting push buttons, then the rows' own Set buttons.
     void pressSets(const RoundTrip& trip, const QList<itemUnit_ts*>& rows);
+    // The push buttons of these keys, each accepted.
+    void pressPushButtons(const RoundTrip& trip, const QStringList& keys);
+    // Each row's own Read or Set button; a row without a command sends nothing.
+    void pressRowButtons(const RoundTrip& trip, const QList<itemUnit_ts*>& rows, Press which);
     // A fresh simulator of the model behind the pty.
     void play(const QString& model);
     // Chooses the model in the window's list, as a user does.
@@ -593,46 +597,45 @@ void TestSimRoundTrip::begin(RoundTrip& trip)
         formrows::row(trip.position, gatewayChannelRowKey())->comboBox->setCurrentIndex(channel);
 }
 
-void TestSimRoundTrip::pressReads(const RoundTrip& trip, bool again)
+void TestSimRoundTrip::pressPushButtons(const RoundTrip& trip, const QStringList& keys)
 {
-    for (const QString& key : trip.reads) {
-        if (again && key == QLatin1String("config_mode"))
-            continue;
+    for (const QString& key : keys) {
         const itemUnit_ts* row = formrows::row(trip.position, key);
         press(row ? row->pushButton : nullptr, trip.model + " " + key,
             acceptedReports(trip.kind, trip.model, key, Press::PushButton));
-        if (QTest::currentTestFailed())
-            return;
-    }
-    if (trip.rowPresses != RowPresses::ReadThenSet)
-        return;
-    for (const itemUnit_ts* row : trip.served) {
-        const bool command = hasCommand(trip.kind, *row);
-        press(formrows::readButtonOf(*row), trip.model + " read " + row->key,
-            command ? acceptedReports(trip.kind, trip.model, row->key, Press::RowRead) : QStringList(), command);
         if (QTest::currentTestFailed())
             return;
     }
 }
 
-void TestSimRoundTrip::pressSets(const RoundTrip& trip, const QList<itemUnit_ts*>& rows)
+void TestSimRoundTrip::pressRowButtons(const RoundTrip& trip, const QList<itemUnit_ts*>& rows, Press which)
 {
-    for (const QString& key : trip.sets) {
-        const itemUnit_ts* row = formrows::row(trip.position, key);
-        press(row ? row->pushButton : nullptr, trip.model + " " + key,
-            acceptedReports(trip.kind, trip.model, key, Press::PushButton));
-        if (QTest::currentTestFailed())
-            return;
-    }
-    if (trip.rowPresses == RowPresses::None)
-        return;
+    const bool read = which == Press::RowRead;
     for (const itemUnit_ts* row : rows) {
         const bool command = hasCommand(trip.kind, *row);
-        press(row->pushButton, trip.model + " set " + row->key,
-            command ? acceptedReports(trip.kind, trip.model, row->key, Press::RowSet) : QStringList(), command);
+        press(read ? formrows::readButtonOf(*row) : row->pushButton,
+            trip.model + (read ? " read " : " set ") + row->key,
+            command ? acceptedReports(trip.kind, trip.model, row->key, which) : QStringList(), command);
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+void TestSimRoundTrip::pressReads(const RoundTrip& trip, bool again)
+{
+    QStringList keys = trip.reads;
+    if (again)
+        keys.removeAll(QStringLiteral("config_mode"));
+    pressPushButtons(trip, keys);
+    if (!QTest::currentTestFailed() && trip.rowPresses == RowPresses::ReadThenSet)
+        pressRowButtons(trip, trip.served, Press::RowRead);
+}
+
+void TestSimRoundTrip::pressSets(const RoundTrip& trip, const QList<itemUnit_ts*>& rows)
+{
+    pressPushButtons(trip, trip.sets);
+    if (!QTest::currentTestFailed() && trip.rowPresses != RowPresses::None)
+        pressRowButtons(trip, rows, Press::RowSet);
 }
 
 DeviceState TestSimRoundTrip::expectedAfter(
